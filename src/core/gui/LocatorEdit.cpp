@@ -1,0 +1,1 @@
+#include "LocatorEdit.h"
