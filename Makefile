@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 HOME_ARG ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz-long clean
 
 all: build
 
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Each fuzzer for ten minutes, keeping its findings in $(BUILD)/fuzz/corpus.
+fuzz-long: build
+	@cmake --build $(BUILD) --target fuzz-long
 
 bench: build
 	@$(BUILD)/bench/ostrelog-bench

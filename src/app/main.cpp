@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const int home = args.indexOf("--home");
     if (home >= 0 && home + 1 < args.size()) Platform::setHomeFolder(args[home + 1]);
+    Platform::makeHomeFolder();
 
     SystemClock clock;
     QtPrompter prompter;

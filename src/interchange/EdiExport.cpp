@@ -2,13 +2,13 @@
 
 #include "core/Bands.h"
 #include "log/ContestFile.h"
+#include "platform/FileWrite.h"
 #include "platform/Text8.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace EdiExport {
 
@@ -166,12 +166,9 @@ Result exportBand(ContestFile& contest, const QString& band, const QString& path
         r.message = error;
         return r;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(*text) != text->size() || !f.commit()) {
-        r.message = f.errorString();
-        if (r.message.isEmpty()) r.message = "Cannot write " + path;
-        return r;
-    }
+    // The system's reason when the disk refuses it; an old file of that name stays whole.
+    r.message = FileWrite::replace(path, *text);
+    if (!r.message.isEmpty()) return r;
     r.ok = true;
     return r;
 }

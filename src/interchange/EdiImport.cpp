@@ -1,7 +1,9 @@
 #include "EdiImport.h"
 
 #include "EdiReader.h"
+#include "core/Callsign.h"
 #include "log/ContestFile.h"
+#include "log/QsoPosting.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,16 +34,31 @@ Result importFile(ContestFile& contest, const QString& path) {
         r.line = read.line;
         return r;
     }
-    // After the replacement the band holds exactly the file's QSOs.
+    // The dupe check looks QSOs up by base call, and the log shows the heading: both are
+    // filled as posting fills them, from the file's own station locator.
+    for (QsoRecord& q : read.qsos) {
+        q.BaseCall = BaseCall(q.Call);
+        const auto tags = TagsOfLocator(read.header.PWWL, q.Received_WWL);
+        q.QSO_azimuth = tags ? tags->heading : 361;
+    }
+    // The header first: when its descriptor cannot be written nothing has changed. When the
+    // QSOs then cannot be stored, the old header goes back.
     const int count = int(read.qsos.size());
+    const ContestHeader before = contest.header;
+    contest.header = read.header;
+    if (!contest.writeDescriptor()) {
+        contest.header = before;
+        r.message = contest.descriptorError();
+        return r;
+    }
     try {
         contest.tekmovanjeTable.replaceBand(read.band, std::move(read.qsos));
     } catch (const TableError& e) {
+        contest.header = before;
+        contest.writeDescriptor();
         r.message = e.message;
         return r;
     }
-    contest.header = read.header;
-    contest.writeDescriptor();
     r.ok = true;
     r.band = read.band;
     r.qsoCount = count;

@@ -163,6 +163,12 @@ Parsed parse(const QByteArray& bytes, const QString& fileName,
 
 // ---- the table ---------------------------------------------------------------------------
 
+QString CallLibrary::damagedText(const QString& path, const QString& reason) {
+    return "The call library " + path + " is damaged (" + reason +
+           "). Import the library again: \"" + LibraryFile::DialogTitle +
+           "\" in the partial call search window, or ostrelog-tool library-import FILE.vhf";
+}
+
 QString CallLibrary::tablePath(const QString& folder) {
     return QDir(folder).filePath(TableFile);
 }
@@ -217,7 +223,8 @@ bool CallLibrary::attach(const QString& folder) {
         attached_ = true;
         error_.clear();
     } catch (const TableError& e) {
-        error_ = e.message;
+        error_ =
+            e.kind == TableError::Damaged ? damagedText(tablePath(folder), e.message) : e.message;
         build({});
     }
     return attached_;
@@ -247,7 +254,22 @@ CallLibrary::ImportResult CallLibrary::importFile(const QString& path,
     if (!attached_ && folder_.isEmpty()) folder_ = Platform::homeFolder();
     try {
         QDir().mkpath(folder_);
-        Db db(tablePath(folder_), true);
+        // A damaged library cannot be emptied and filled: the import replaces the file. The
+        // damaged one is kept beside it.
+        const QString table = tablePath(folder_);
+        try {
+            Db probe(table, true);
+            probe.ensureTable();
+            Stmt check(probe.get(), "PRAGMA quick_check(1)");
+            if (check.step() && check.text(0) != "ok")
+                throw TableError(TableError::Damaged, check.text(0));
+        } catch (const TableError& e) {
+            if (e.kind != TableError::Damaged) throw;
+            QFile::remove(table + ".damaged");
+            if (!QFile::rename(table, table + ".damaged")) QFile::remove(table);
+            QFile::remove(table + "-journal");
+        }
+        Db db(table, true);
         db.ensureTable();
         db.exec("BEGIN IMMEDIATE");
         try {

@@ -71,6 +71,9 @@ class CallLibrary {
     // Every record of a table, in record-number order. Throws TableError.
     static std::vector<LibraryRecord> readTable(const QString& folder);
 
+    // The message for a library file that cannot be read as a table.
+    static QString damagedText(const QString& path, const QString& reason);
+
     // Closes, then opens the table of the folder (creating it empty when missing) and builds
     // the mirror. False with error() set when the table cannot be read.
     bool attach(const QString& folder);

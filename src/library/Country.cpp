@@ -1,13 +1,13 @@
 #include "Country.h"
 
 #include "Prefix.h"
+#include "platform/FileWrite.h"
 #include "platform/Platform.h"
 #include "platform/Text8.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 CountryTable::CountryTable(std::vector<CountryRecord> records) : records_(std::move(records)) {
     for (int i = 0; i < static_cast<int>(records_.size()); ++i) {
@@ -70,6 +70,11 @@ std::optional<CountryTable> CountryTable::fromCtyDat(const QString& text, QStrin
         const QString entity = text.mid(pos, end < 0 ? -1 : end - pos).trimmed();
         pos = end < 0 ? size : end + 1;
         if (entity.isEmpty()) continue;
+        if (end < 0) {
+            // A file cut in the middle of an entry would keep half a country's prefixes.
+            if (error) *error = "last entry is not closed by \";\": " + entity.left(40);
+            return std::nullopt;
+        }
         const QStringList fields = entity.split(':');
         if (fields.size() != 9) {
             if (error) *error = "not a cty.dat entry: " + entity.left(40);
@@ -101,12 +106,9 @@ bool CountryTable::save(const QString& path, QString* error) const {
     for (const CountryRecord& r : records_)
         text += r.prefix + '\t' + r.basePrefix + '\t' + (r.iaruApproved ? '1' : '0') + '\t' +
                 r.country + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Text8::encode(text)) < 0 || !file.commit()) {
-        if (error) *error = "Cannot write " + path + ": " + file.errorString();
-        return false;
-    }
-    return true;
+    const QString failure = FileWrite::replace(path, Text8::encode(text));
+    if (error) *error = failure;
+    return failure.isEmpty();
 }
 
 QString CountryTable::basePrefix(const QString& call) const {

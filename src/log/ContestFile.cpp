@@ -1,11 +1,14 @@
 #include "ContestFile.h"
 
+#include "platform/FileWrite.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
 
 namespace ContestPaths {
 QString base(const QString& p) {
@@ -44,20 +47,49 @@ QString ContestFile::datPath() const {
 
 bool ContestFile::create(const QString& descriptorPath) {
     close();
-    for (const QString& f : {ContestPaths::base(descriptorPath) + ".vhf", descriptorPath,
-                             ContestPaths::dat(descriptorPath), ContestPaths::idx(descriptorPath),
-                             ContestPaths::dat(descriptorPath) + "-journal"})
-        QFile::remove(f);
+    const QString dat = ContestPaths::dat(descriptorPath);
+    const QFileInfo info(descriptorPath);
+    const bool replacing = info.exists() || QFileInfo::exists(dat);
+    // What the operator is told when nothing could be done: the old contest is untouched.
+    const auto refuse = [&](const QString& error) {
+        tell(error + "\n" +
+             (replacing ? "The contest " + info.fileName() + " is left as it was."
+                        : QString("Nothing was written.")));
+        return false;
+    };
+    const QStringList files{descriptorPath, dat, ContestPaths::idx(descriptorPath)};
+    for (const QString& f : files)
+        if (QFileInfo(f).isDir()) return refuse(FileWrite::systemMessage("replace", f, EISDIR));
+    if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
+        return refuse(FileWrite::systemMessage("write", descriptorPath, errno));
+
+    // The new contest is written whole beside the old one, and only then put in its place.
+    IniFile ini = IniFile::fromBytes({});
+    ini.writeString("Program", "Version", Signature);
+    ini.writeString("Program", "TableVersion", TableVersion);
     try {
-        TableEngine::create(ContestPaths::dat(descriptorPath));
+        TableEngine::createStaged(dat);
     } catch (const TableError& e) {
+        return refuse(e.message);
+    }
+    if (const QString error = FileWrite::stage(descriptorPath, ini.toBytes()); !error.isEmpty()) {
+        TableEngine::discardStaged(dat);
+        return refuse(error);
+    }
+    // A descriptor of the other extension (.vhf beside .s5m) belongs to the old contest.
+    const QString twin = ContestPaths::base(descriptorPath) + ".vhf";
+    if (QFileInfo(twin).absoluteFilePath() != info.absoluteFilePath()) QFile::remove(twin);
+    try {
+        TableEngine::commitStaged(dat);
+    } catch (const TableError& e) {
+        FileWrite::discard(descriptorPath);
         tell(e.message);
         return false;
     }
-    IniFile ini(descriptorPath);
-    IniFile::Batch batch(ini);
-    ini.writeString("Program", "Version", Signature);
-    ini.writeString("Program", "TableVersion", TableVersion);
+    if (const QString error = FileWrite::commit(descriptorPath); !error.isEmpty()) {
+        tell(error);
+        return false;
+    }
     return true;
 }
 
@@ -94,6 +126,16 @@ bool ContestFile::open(const QString& descriptorPath) {
     path_.clear();
     const QString path = QFileInfo(descriptorPath).absoluteFilePath();
     if (!QFileInfo::exists(path)) return false;
+    try {
+        // A repair that was cut off is finished before anything looks at the table.
+        if (TableEngine::finishRepair(ContestPaths::dat(path))) {
+            TableEngine::RepairResult r = TableEngine::repair(ContestPaths::dat(path));
+            tell("Table was corrupted, " + QString::number(r.recordCount) + " QSO's recovered");
+        }
+    } catch (const TableError& e) {
+        tell(e.message);
+        return false;
+    }
     if (!QFileInfo::exists(ContestPaths::dat(path)) ||
         !QFileInfo::exists(ContestPaths::idx(path))) {
         tell("Error opening file!");
@@ -135,18 +177,27 @@ void ContestFile::close() {
     open_ = false;
 }
 
-void ContestFile::writeDescriptorTo(IniFile& ini) const {
-    IniFile::Batch batch(ini);
-    ini.writeString("Program", "Version", Signature);
-    ini.writeString("Program", "TableVersion", TableVersion);
-    ini.writeInteger("Program", "ActiveBand", activeBand);
-    ini.writeInteger("Program", "ActiveMode", activeMode);
-    ini.writeString("Program", "ActiveOperator", activeOperator);
-    header.save(ini);
+bool ContestFile::writeDescriptorTo(IniFile& ini) const {
+    {
+        IniFile::Batch batch(ini);
+        ini.writeString("Program", "Version", Signature);
+        ini.writeString("Program", "TableVersion", TableVersion);
+        ini.writeInteger("Program", "ActiveBand", activeBand);
+        ini.writeInteger("Program", "ActiveMode", activeMode);
+        ini.writeString("Program", "ActiveOperator", activeOperator);
+        header.save(ini);
+    }
+    return ini.ok();
 }
 
-void ContestFile::writeDescriptor() {
-    if (open_ && descriptor_) writeDescriptorTo(*descriptor_);
+bool ContestFile::writeDescriptor() {
+    if (!open_ || !descriptor_) return true;
+    if (writeDescriptorTo(*descriptor_)) return true;
+    // What is in memory was not stored: read the file again so that both agree.
+    const QString error = descriptor_->error();
+    descriptor_->reload();
+    descriptorError_ = error;
+    return false;
 }
 
 bool ContestFile::saveAs(const QString& descriptorPath) {
@@ -160,9 +211,12 @@ bool ContestFile::saveAs(const QString& descriptorPath) {
         return false;
     }
     QFile::remove(target);
-    {
-        IniFile ini(target);
-        writeDescriptorTo(ini);
+    IniFile ini(target);
+    if (!writeDescriptorTo(ini)) {
+        QFile::remove(ContestPaths::dat(target));
+        QFile::remove(ContestPaths::idx(target));
+        tell(ini.error());
+        return false;
     }
     return open(target);
 }
@@ -177,15 +231,23 @@ void ContestFile::setBandRange(LogCursor& cursor, const QString& band) {
     cursor.last();
 }
 
+bool ContestFile::isContestFolder(const QString& dir) const {
+    // Through links, "..", "." and trailing slashes alike: one folder, one canonical path.
+    const QString a = QFileInfo(dir).canonicalFilePath();
+    const QString b = QFileInfo(folder()).canonicalFilePath();
+    return !a.isEmpty() && a == b;
+}
+
 bool ContestFile::backup(const QString& backupFolder, const std::function<void()>& betweenCopies) {
     const QString dir = withSlash(backupFolder);
-    if (dir == folder() || !QFileInfo(backupFolder).isDir() || !QFileInfo::exists(datPath()))
+    if (!QFileInfo(backupFolder).isDir() || isContestFolder(backupFolder) ||
+        !QFileInfo::exists(datPath()))
         return false;
     try {
         for (const QString& name : {baseName(), baseName() + "TMP"}) {
             TableEngine::copy(datPath(), dir + name + ".dat");
             IniFile ini(dir + name + ".vhf");
-            writeDescriptorTo(ini);
+            if (!writeDescriptorTo(ini)) return false; // the next tick tries again
             if (name == baseName() && betweenCopies) betweenCopies();
         }
     } catch (const TableError&) {
@@ -197,7 +259,7 @@ bool ContestFile::backup(const QString& backupFolder, const std::function<void()
 void ContestFile::openMirror(const QString& backupFolder) {
     mirror_.close();
     const QString dir = withSlash(backupFolder);
-    if (dir.compare(folder(), Qt::CaseInsensitive) == 0) return;
+    if (dir.compare(folder(), Qt::CaseInsensitive) == 0 || isContestFolder(backupFolder)) return;
     if (!QFileInfo::exists(dir + "VHFBaza.dat")) return;
     mirror_.setTable(dir, "VHFBaza.dat");
     try {

@@ -30,9 +30,11 @@ class ContestFile {
     // Writes a descriptor at the path, copies the table beside it and opens the copy.
     // Nothing happens for the open contest's own path or when no contest is open.
     bool saveAs(const QString& descriptorPath);
-    // Program keys and the header, into the open descriptor; nothing while closed.
-    void writeDescriptor();
-    void writeDescriptorTo(IniFile& ini) const;
+    // Program keys and the header, into the open descriptor; nothing while closed. False when
+    // the file could not be written (it keeps what it held; descriptorError() says why).
+    bool writeDescriptor();
+    bool writeDescriptorTo(IniFile& ini) const;
+    QString descriptorError() const { return descriptorError_; }
 
     // Band range on ByBand: from the band's name to the name with its last character
     // replaced by "{"; then to the last row of the range.
@@ -42,7 +44,8 @@ class ContestFile {
     static bool openWithRepair(LogCursor& cursor, const QString& folder, const QString& table);
 
     // Copies the contest into the backup folder as <base> and <base>TMP; skipped when the
-    // folder is the contest's own, is missing, or the table file is missing.
+    // folder is the contest's own (by its canonical path), is missing, or the table file is
+    // missing.
     // betweenCopies runs between the two copies (lets window events through).
     bool backup(const QString& backupFolder, const std::function<void()>& betweenCopies = {});
 
@@ -53,6 +56,8 @@ class ContestFile {
     LogCursor& mirror() { return mirror_; }
 
     QString descriptorPath() const { return path_; }
+    // True when dir is the contest's own folder, however the path reaches it.
+    bool isContestFolder(const QString& dir) const;
     QString folder() const;    // with a trailing "/"
     QString baseName() const;  // file name without extension
     QString tableName() const; // <base>.dat
@@ -76,6 +81,7 @@ class ContestFile {
     std::unique_ptr<IniFile> descriptor_;
     LogCursor mirror_;
     bool open_ = false;
+    QString descriptorError_;
 };
 
 // Paths of a contest's files from its descriptor path.

@@ -5,10 +5,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include "platform/FileWrite.h"
 
 namespace {
 constexpr const char* kTable = "QSO";
@@ -37,7 +42,14 @@ bool isInteger(Col c) {
 }
 
 QString engineMessage(sqlite3* db) {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    QString m = QString::fromUtf8(sqlite3_errmsg(db));
+    // A refused write or open names the system's reason too ("No space left on device").
+    const int rc = sqlite3_errcode(db) & 0xFF;
+    const int sys = sqlite3_system_errno(db);
+    if (sys != 0 && (rc == SQLITE_FULL || rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN ||
+                     rc == SQLITE_READONLY || rc == SQLITE_PERM))
+        m += ": " + QString::fromLocal8Bit(std::strerror(sys));
+    return m;
 }
 
 TableError::Kind kindOf(int rc) {
@@ -83,7 +95,7 @@ void exec(sqlite3* db, const char* sql) {
     char* msg = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        QString m = msg ? QString::fromUtf8(msg) : engineMessage(db);
+        const QString m = engineMessage(db);
         sqlite3_free(msg);
         throw TableError(kindOf(rc), m);
     }
@@ -238,9 +250,17 @@ QByteArray idxText() {
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw TableError(TableError::Other, "Cannot write " + path);
+    const QString error = FileWrite::replace(path, bytes);
+    if (!error.isEmpty()) throw TableError(TableError::Other, error);
+}
+
+// Makes an empty file, so that a folder or disk that refuses it is told in the system's words
+// before the engine tries (its own text says only "unable to open database file").
+void touchNew(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw TableError(TableError::Other, FileWrite::systemMessage("write", path, errno));
+    ::close(fd);
 }
 
 // Reads every row that can still be read, stepping over damaged pages.
@@ -505,26 +525,64 @@ bool exists(const QString& folder, const QString& tableName) {
     return QFileInfo::exists(dat) && QFileInfo::exists(idxPathFor(dat));
 }
 
-void create(const QString& datPath) {
-    if (QFileInfo::exists(datPath) && QFileInfo::exists(idxPathFor(datPath))) return;
+void createStaged(const QString& datPath) {
     const QString tmp = datPath + ".new";
     QFile::remove(tmp);
-    {
-        sqlite3* db = openDb(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        DbCloser closer{db};
-        exec(db, "PRAGMA journal_mode=DELETE;");
-        exec(db, "BEGIN");
-        createSchema(db);
-        exec(db, "COMMIT");
+    try {
+        touchNew(tmp);
+        {
+            sqlite3* db = openDb(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            DbCloser closer{db};
+            exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+            exec(db, "BEGIN");
+            createSchema(db);
+            exec(db, "COMMIT");
+        }
+        const QString error = FileWrite::stage(idxPathFor(datPath), idxText());
+        if (!error.isEmpty()) throw TableError(TableError::Other, error);
+    } catch (const TableError&) {
+        // Nothing half-made is left behind.
+        discardStaged(datPath);
+        throw;
     }
-    writeFileAtomic(idxPathFor(datPath), idxText());
-    QFile::remove(datPath);
-    if (!QFile::rename(tmp, datPath))
-        throw TableError(TableError::Other, "Cannot create " + datPath);
+}
+
+void commitStaged(const QString& datPath) {
+    // A journal of an old table must not be played into the new one.
+    QFile::remove(datPath + "-journal");
+    if (::rename(QFile::encodeName(datPath + ".new").constData(),
+                 QFile::encodeName(datPath).constData()) != 0) {
+        const int error = errno;
+        discardStaged(datPath);
+        throw TableError(TableError::Other, FileWrite::systemMessage("write", datPath, error));
+    }
+    const QString error = FileWrite::commit(idxPathFor(datPath));
+    if (!error.isEmpty()) throw TableError(TableError::Other, error);
+}
+
+void discardStaged(const QString& datPath) {
+    QFile::remove(datPath + ".new");
+    QFile::remove(datPath + ".new-journal");
+    FileWrite::discard(idxPathFor(datPath));
+}
+
+void create(const QString& datPath) {
+    if (QFileInfo::exists(datPath) && QFileInfo::exists(idxPathFor(datPath))) return;
+    createStaged(datPath);
+    commitStaged(datPath);
 }
 
 RepairResult repair(const QString& datPath) {
     RepairResult result;
+    if (finishRepair(datPath)) {
+        result.repaired = true;
+        sqlite3* db = openDb(datPath, SQLITE_OPEN_READONLY);
+        DbCloser closer{db};
+        Stmt c(db, QString("SELECT count(*) FROM %1").arg(kTable));
+        c.step();
+        result.recordCount = sqlite3_column_int(c.get(), 0);
+        return result;
+    }
     if (!QFileInfo::exists(datPath)) return result;
     std::vector<QsoRecord> rows;
     {
@@ -544,12 +602,14 @@ RepairResult repair(const QString& datPath) {
         exec(db, "PRAGMA writable_schema=ON");
         rows = readTolerant(db);
     }
-    const QString tmp = datPath + ".repair";
-    QFile::remove(tmp);
+    // Built aside under one name and renamed to another once whole, so that a crash at any
+    // point leaves either the damaged table or a complete repaired one ready to be swapped in.
+    const QString building = datPath + ".repair";
+    QFile::remove(building);
     {
-        sqlite3* db = openDb(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3* db = openDb(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         DbCloser closer{db};
-        exec(db, "PRAGMA journal_mode=DELETE; BEGIN");
+        exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN");
         createSchema(db);
         Stmt s(db, QString("INSERT OR IGNORE INTO %1 VALUES(%2)")
                        .arg(kTable, QString("?,").repeated(ColumnCount - 1) + "?"));
@@ -564,20 +624,45 @@ RepairResult repair(const QString& datPath) {
         c.step();
         result.recordCount = sqlite3_column_int(c.get(), 0);
     }
-    // The damaged file is kept beside the table; a stale journal belongs to it.
-    const QString damaged = datPath + ".damaged";
-    QFile::remove(damaged);
-    QFile::rename(datPath, damaged);
-    QFile::remove(datPath + "-journal");
-    if (!QFile::rename(tmp, datPath))
-        throw TableError(TableError::Other, "Cannot replace " + datPath);
-    if (!QFileInfo::exists(idxPathFor(datPath))) writeFileAtomic(idxPathFor(datPath), idxText());
+    if (::rename(QFile::encodeName(building).constData(),
+                 QFile::encodeName(repairedPathFor(datPath)).constData()) != 0)
+        throw TableError(TableError::Other, FileWrite::systemMessage("write", datPath, errno));
+    finishRepair(datPath);
     result.repaired = true;
     return result;
 }
 
+QString repairedPathFor(const QString& datPath) {
+    return datPath + ".repaired";
+}
+
+bool finishRepair(const QString& datPath) {
+    const QString repaired = repairedPathFor(datPath);
+    if (!QFileInfo::exists(repaired)) return false;
+    const QByteArray dat = QFile::encodeName(datPath);
+    const QString damaged = datPath + ".damaged";
+    // The damaged file stays beside the table: a second name for it first, so that the table's
+    // own name is never without a file.
+    if (QFileInfo::exists(datPath)) {
+        QFile::remove(damaged);
+        if (::link(dat.constData(), QFile::encodeName(damaged).constData()) != 0)
+            QFile::copy(datPath, damaged);
+    }
+    // A journal left by the damaged file must not be played into the repaired one.
+    QFile::remove(datPath + "-journal");
+    if (::rename(QFile::encodeName(repaired).constData(), dat.constData()) != 0)
+        throw TableError(TableError::Other, FileWrite::systemMessage("write", datPath, errno));
+    if (!QFileInfo::exists(idxPathFor(datPath))) writeFileAtomic(idxPathFor(datPath), idxText());
+    return true;
+}
+
 void copy(const QString& datPath, const QString& destDatPath) {
-    if (QFileInfo(datPath).absoluteFilePath() == QFileInfo(destDatPath).absoluteFilePath()) return;
+    // Never over the table itself, however the destination's path reaches it.
+    const QFileInfo dest(destDatPath);
+    const QString source = QFileInfo(datPath).canonicalFilePath();
+    if (source == dest.canonicalFilePath() ||
+        source == QFileInfo(dest.absolutePath()).canonicalFilePath() + '/' + dest.fileName())
+        return;
     const QString tmp = destDatPath + ".new";
     QFile::remove(tmp);
     {

@@ -26,13 +26,23 @@ bool exists(const QString& folder, const QString& tableName);
 // Creates the empty table with its columns, indexes and text-index settings; nothing when
 // the table exists.
 void create(const QString& datPath);
+// create in two steps, for a new contest that replaces an old one only when the whole new one
+// could be written: createStaged makes the empty table beside the target (nothing is left
+// when it throws), commitStaged puts it in place, discardStaged takes it away.
+void createStaged(const QString& datPath);
+void commitStaged(const QString& datPath);
+void discardStaged(const QString& datPath);
 struct RepairResult {
     bool repaired = false;
     int recordCount = 0;
 };
 // Rebuilds a damaged table from every row that can still be read; the damaged file is kept
-// as <base>.dat.damaged. Nothing is changed when the table is sound.
+// as <base>.dat.damaged. Nothing is changed when the table is sound. The repaired table is
+// made whole as <base>.dat.repaired before it replaces the damaged one.
 RepairResult repair(const QString& datPath);
+QString repairedPathFor(const QString& datPath);
+// Puts a whole repaired table left by an interrupted repair in place; false when there is none.
+bool finishRepair(const QString& datPath);
 // A consistent copy (also while others are writing), with its index file.
 void copy(const QString& datPath, const QString& destDatPath);
 // The text-index settings written into <base>.idx.

@@ -72,6 +72,9 @@ struct QsoRecord {
     QString Sent_QSL;
     QString Received_QSL;
     QString Operator;
+    // Local wall-clock time of the last write. Its date and time are the local clock's fields,
+    // held with the UTC time spec only so that no zone is looked up: compare the fields
+    // (toString), never the instant.
     QDateTime Last_updated;
 
     qint64 rowId = 0; // the engine's row identity; 0 before the row is stored

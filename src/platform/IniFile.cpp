@@ -1,19 +1,30 @@
 #include "IniFile.h"
 
+#include "FileWrite.h"
 #include "Text8.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 IniFile::IniFile(const QString& path) : path_(path) {
     reload();
 }
 
+IniFile IniFile::fromBytes(const QByteArray& bytes) {
+    IniFile ini{QString()};
+    ini.parse(bytes);
+    return ini;
+}
+
 void IniFile::reload() {
     sections_.clear();
+    if (path_.isEmpty()) return;
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray all = f.readAll();
+    parse(f.readAll());
+}
+
+void IniFile::parse(const QByteArray& all) {
+    sections_.clear();
     Section* current = nullptr;
     for (QByteArray line : all.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
@@ -145,7 +156,7 @@ IniFile::Batch::~Batch() {
     if (--ini_.batchDepth_ == 0 && ini_.dirty_) ini_.save();
 }
 
-void IniFile::save() {
+QByteArray IniFile::toBytes() const {
     QByteArray out;
     for (const Section& s : sections_) {
         out += '[' + Text8::encode(s.name) + "]\r\n";
@@ -153,8 +164,13 @@ void IniFile::save() {
             out += Text8::encode(e.key) + '=' + Text8::encode(e.value) + "\r\n";
         out += "\r\n";
     }
-    // Written beside the file and renamed over it, so a crash never leaves half a file.
-    QSaveFile f(path_);
-    ok_ = f.open(QIODevice::WriteOnly) && f.write(out) == out.size() && f.commit();
+    return out;
+}
+
+void IniFile::save() {
     dirty_ = false;
+    if (path_.isEmpty()) return;
+    const QByteArray out = toBytes();
+    // Written beside the file and renamed over it, so a crash never leaves half a file.
+    error_ = FileWrite::replace(path_, out);
 }

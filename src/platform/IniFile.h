@@ -11,6 +11,10 @@
 class IniFile {
   public:
     explicit IniFile(const QString& path);
+    // A file held only in memory, read from bytes: writes change it but reach no disk.
+    static IniFile fromBytes(const QByteArray& bytes);
+    // The file's text as it would be written.
+    QByteArray toBytes() const;
     const QString& path() const { return path_; }
 
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
@@ -29,8 +33,9 @@ class IniFile {
 
     // Re-reads the file from disk.
     void reload();
-    // False when the last write could not reach the disk.
-    bool ok() const { return ok_; }
+    // False when the last write could not reach the disk; error() then says why.
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
 
     class Batch {
       public:
@@ -44,6 +49,7 @@ class IniFile {
     };
 
   private:
+    void parse(const QByteArray& all);
     struct Entry {
         QString key, value;
     };
@@ -60,5 +66,5 @@ class IniFile {
     std::vector<Section> sections_;
     int batchDepth_ = 0;
     bool dirty_ = false;
-    bool ok_ = true;
+    QString error_;
 };

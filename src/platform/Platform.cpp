@@ -63,8 +63,13 @@ QString homeFolder() {
 }
 
 void setHomeFolder(const QString& dir) {
+    // Made only when something is written there (makeHomeFolder, or a writer's own mkpath):
+    // a command that only reads leaves no folder behind.
     theHome = withSlash(dir);
-    QDir().mkpath(theHome);
+}
+
+bool makeHomeFolder() {
+    return QDir().mkpath(homeFolder());
 }
 
 QString dataFile(const QString& name) {

@@ -22,6 +22,8 @@ void setSpeaker(Speaker* s);
 // --home DIR, else $OSTRELOG_HOME, else ~/.local/share/Ostrelog. Always ends with "/".
 QString homeFolder();
 void setHomeFolder(const QString& dir);
+// Creates the home folder when missing (the program writes its settings there).
+bool makeHomeFolder();
 // A shipped data file: the home folder's copy when it has one, else the install's.
 QString dataFile(const QString& name);
 QString versionText(); // "1.0.0"

@@ -33,6 +33,11 @@ QString requireOption(QStringList& args, const QString& name);
 bool takeFlag(QStringList& args, const QString& name);
 // The next positional argument; throws with "what" when there is none.
 QString takePositional(QStringList& args, const QString& what);
+// The next positional argument naming a file to read: a usage error (exit 2) when it does not
+// exist, is a folder or cannot be read.
+QString takeReadableFile(QStringList& args, const QString& what);
+// The same check for a path taken otherwise (an option's value).
+void requireReadableFile(const QString& path);
 // Throws when arguments are left over.
 void expectNoMore(const QStringList& args);
 

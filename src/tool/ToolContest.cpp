@@ -36,13 +36,8 @@ const std::vector<EquipmentOption> equipmentOptions{
     {"--height-sea", &BandEquipment::HeightAboveSea},
 };
 
-// A descriptor path that exists and can be read, else a usage error.
 QString readablePath(QStringList& args) {
-    const QString path = takePositional(args, "contest file");
-    const QFileInfo fi(path);
-    if (!fi.exists()) throw UsageError{"no such file: " + path};
-    if (!fi.isReadable() || fi.isDir()) throw UsageError{"cannot read " + path};
-    return path;
+    return takeReadableFile(args, "contest file");
 }
 
 QString cell(const QVariant& v) {
@@ -83,10 +78,16 @@ int runNew(QStringList& args) {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         throw UsageError{"no such folder: " + QFileInfo(path).absolutePath()};
 
+    if (QFileInfo(path).isDir()) throw UsageError{"is a folder, not a file: " + path};
+
     ContestFile contest;
     if (!contest.create(path) || !contest.open(path)) return 1;
     contest.header = h;
-    contest.writeDescriptor();
+    if (!contest.writeDescriptor()) {
+        // The empty contest exists but without its header: say so rather than pass it off.
+        out(contest.descriptorError());
+        return 1;
+    }
     return 0;
 }
 

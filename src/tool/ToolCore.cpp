@@ -23,6 +23,7 @@ double takeNumber(QStringList& args, const QString& what) {
 // The shipped country table, or the one named by --table; nothing (after telling why) when
 // it cannot be read.
 std::optional<CountryTable> countryTable(const std::optional<QString>& path) {
+    if (path) requireReadableFile(*path);
     QString error;
     std::optional<CountryTable> table =
         path ? CountryTable::load(*path, &error) : CountryTable::loadShipped(&error);
@@ -115,7 +116,7 @@ const ToolRegistration countryTableCommand{{
     "country-table",
     "country-table CTY OUT         write a country table (Country.dat) from a cty.dat file",
     [](QStringList& args) {
-        const QString ctyPath = takePositional(args, "cty.dat file");
+        const QString ctyPath = takeReadableFile(args, "cty.dat file");
         const QString outPath = takePositional(args, "output file");
         expectNoMore(args);
         QFile file(ctyPath);

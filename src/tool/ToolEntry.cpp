@@ -31,7 +31,7 @@ class CountingPrompter : public Prompter {
 };
 
 int add(QStringList& args) {
-    const QString path = takePositional(args, "contest file");
+    const QString path = takeReadableFile(args, "contest file");
     EntryValues e;
     e.band = requireOption(args, "--band");
     e.mode = requireOption(args, "--mode").toUpper();
@@ -59,7 +59,6 @@ int add(QStringList& args) {
     } else {
         e.frequencyKHz = DefaultFrequency(e.band);
     }
-    if (!QFileInfo::exists(path)) throw UsageError{"no such file: " + path};
 
     ContestFile contest;
     if (!contest.open(path)) return 1;

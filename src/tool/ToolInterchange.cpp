@@ -8,11 +8,9 @@
 
 namespace {
 
-// Opens the contest or says why not (ContestFile tells its own failures).
+// Opens the contest; ContestFile tells its own failures, in the program's words.
 bool openContest(ContestFile& contest, const QString& path) {
-    if (contest.open(path)) return true;
-    err("ostrelog-tool: cannot open contest " + path);
-    return false;
+    return contest.open(path);
 }
 
 QString requireBand(QStringList& args) {
@@ -25,7 +23,7 @@ const ToolRegistration ediExport{
     {"edi-export", "edi-export CONTEST.vhf --band BAND -o FILE.edi", [](QStringList& args) {
          const QString band = requireBand(args);
          const QString file = requireOption(args, "-o");
-         const QString path = takePositional(args, "contest file");
+         const QString path = takeReadableFile(args, "contest file");
          expectNoMore(args);
          ContestFile contest;
          if (!openContest(contest, path)) return 1;
@@ -39,8 +37,8 @@ const ToolRegistration ediExport{
 
 const ToolRegistration ediImport{
     {"edi-import", "edi-import CONTEST.vhf FILE.edi", [](QStringList& args) {
-         const QString path = takePositional(args, "contest file");
-         const QString file = takePositional(args, "EDI file");
+         const QString path = takeReadableFile(args, "contest file");
+         const QString file = takeReadableFile(args, "EDI file");
          expectNoMore(args);
          ContestFile contest;
          if (!openContest(contest, path)) return 1;
@@ -55,7 +53,7 @@ const ToolRegistration ediImport{
 
 const ToolRegistration score{{"score", "score CONTEST.vhf --band BAND", [](QStringList& args) {
                                   const QString band = requireBand(args);
-                                  const QString path = takePositional(args, "contest file");
+                                  const QString path = takeReadableFile(args, "contest file");
                                   expectNoMore(args);
                                   ContestFile contest;
                                   if (!openContest(contest, path)) return 1;

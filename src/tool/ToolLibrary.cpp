@@ -11,9 +11,8 @@
 
 namespace {
 int libraryImport(QStringList& args) {
-    const QString path = takePositional(args, "library file");
+    const QString path = takeReadableFile(args, "library file");
     expectNoMore(args);
-    if (!QFileInfo::exists(path)) throw UsageError{"no such file: " + path};
     CallLibrary library;
     if (!library.attach(Platform::homeFolder())) {
         err(library.error());
@@ -39,10 +38,9 @@ QString bandName(const QString& text) {
 int partial(QStringList& args) {
     const QString band = bandName(requireOption(args, "--band"));
     const std::optional<QString> number = takeOption(args, "--number");
-    const QString path = takePositional(args, "contest file");
+    const QString path = takeReadableFile(args, "contest file");
     const QString call = takePositional(args, "callsign").toUpper();
     expectNoMore(args);
-    if (!QFileInfo::exists(path)) throw UsageError{"no such file: " + path};
     int current = 0;
     if (number) {
         bool ok = false;

@@ -6,6 +6,7 @@
 #include "platform/Text8.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -65,6 +66,19 @@ QString takePositional(QStringList& args, const QString& what) {
     for (int i = 0; i < args.size(); ++i)
         if (!args[i].startsWith("--") || args[i] == "-") return args.takeAt(i);
     throw UsageError{"missing " + what};
+}
+
+void requireReadableFile(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.exists()) throw UsageError{"no such file: " + path};
+    if (fi.isDir()) throw UsageError{"is a folder, not a file: " + path};
+    if (!fi.isReadable()) throw UsageError{"cannot read " + path};
+}
+
+QString takeReadableFile(QStringList& args, const QString& what) {
+    QString path = takePositional(args, what);
+    requireReadableFile(path);
+    return path;
 }
 
 void expectNoMore(const QStringList& args) {

@@ -2,6 +2,7 @@
 
 #include "platform/Text8.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -24,6 +25,94 @@ ToolResult runTool(const QStringList& args, const QString& home) {
     r.out = Text8::decode(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+const char* faultName(WriteFault fault) {
+    switch (fault) {
+    case WriteFault::None:
+        return "no fault";
+    case WriteFault::ReadOnlyFolder:
+        return "read-only folder";
+    case WriteFault::FullDisk:
+        return "full disk";
+    case WriteFault::FileSizeLimit:
+        return "file size limit";
+    }
+    return "";
+}
+
+ToolResult runToolWithFault(WriteFault fault, const QString& folder, const QStringList& args,
+                            const QString& home) {
+    // The script gets the folder, then the tool and its arguments.
+    static const char* readOnly = R"(d=$1; shift
+mount --bind "$d" "$d" && mount -o remount,bind,ro "$d" || exit 77
+exec "$@")";
+    static const char* fullDisk = R"(d=$1; shift
+stash=$(mktemp -d) || exit 77
+cp -a "$d/." "$stash/" || exit 77
+mount -t tmpfs -o size=256k tmpfs "$d" || { rm -rf "$stash"; exit 77; }
+cp -a "$stash/." "$d/" || exit 77
+dd if=/dev/zero of="$d/.filler" bs=1024 2>/dev/null
+"$@"
+rc=$?
+rm -f "$d/.filler"
+rm -rf "$stash"/* "$stash"/.[!.]* 2>/dev/null
+cp -a "$d/." "$stash/"
+umount "$d"
+rm -rf "$d"/* "$d"/.[!.]* 2>/dev/null
+cp -a "$stash/." "$d/"
+rm -rf "$stash"
+exit $rc)";
+    static const char* sizeLimit = R"(d=$1; shift
+trap '' XFSZ
+ulimit -f 8 || exit 77
+exec "$@")";
+    QStringList all;
+    QString program = "unshare";
+    switch (fault) {
+    case WriteFault::None:
+        program = "sh";
+        all << "-c"
+            << "shift; exec \"$@\"";
+        break;
+    case WriteFault::ReadOnlyFolder:
+        all << "-rm"
+            << "sh"
+            << "-c" << readOnly;
+        break;
+    case WriteFault::FullDisk:
+        all << "-rm"
+            << "sh"
+            << "-c" << fullDisk;
+        break;
+    case WriteFault::FileSizeLimit:
+        program = "sh";
+        all << "-c" << sizeLimit;
+        break;
+    }
+    all << "sh" << folder << OSTRELOG_TOOL_PATH;
+    if (!home.isEmpty()) all << "--home" << home;
+    all << args;
+    QProcess p;
+    p.start(program, all);
+    p.waitForFinished(120000);
+    ToolResult r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = Text8::decode(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    if (r.exitCode == 77 || (r.exitCode == 1 && r.err.contains("unshare:"))) {
+        r.exitCode = 77;
+        r.err = QString("cannot make a ") + faultName(fault) + " here: " + r.err;
+    }
+    return r;
+}
+
+std::map<QString, QByteArray> folderFiles(const QString& folder) {
+    std::map<QString, QByteArray> out;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        out[name] = readAll(dir.filePath(name));
+    return out;
 }
 
 QByteArray readAll(const QString& path) {

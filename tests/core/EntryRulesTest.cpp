@@ -79,6 +79,29 @@ TEST(EntryRules, ReportFlagsFollowTheKeys) {
     EXPECT_FALSE(flags.digitRun);
 }
 
+TEST(EntryRules, ReportSecondDigitOfARunShiftsOnlyBelowSix) {
+    // A strength digit typed right after another one at caret 2: a readability below 6 shifts
+    // left (the operator is typing readability and strength), 6 and above is replaced.
+    struct Case {
+        QString text;
+        char digit;
+        int length;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"45", '7', 2, "57"},   {"46", '7', 2, "47"},   {"47", '3', 2, "43"},
+        {"455", '7', 3, "575"}, {"465", '7', 3, "475"}, {"495", '2', 3, "425"},
+    };
+    for (const Case& c : cases) {
+        RstFlags flags{false, true};
+        const EntryResult r =
+            RstEditKey({c.text, 2}, EntryKey::character(c.digit), c.length, flags);
+        EXPECT_EQ(r.text, c.expected) << c.text.toStdString() << " + " << c.digit;
+        EXPECT_EQ(r.caret, 2) << c.text.toStdString();
+        EXPECT_TRUE(flags.digitRun);
+    }
+}
+
 TEST(EntryRules, TimeOverwritesAroundTheColon) {
     const auto time = [](int maxLength) {
         return [maxLength] {

@@ -125,6 +125,23 @@ TEST(Locator, DistanceGrowsSmoothlyPastAQuarterCircle) {
     EXPECT_LE(far, 20017);
 }
 
+TEST(Locator, AntipodalPairsAreHalfTheCircumference) {
+    // The quick way steps aside here and the exact one decides, on its branch for a negative
+    // cosine: each pair is a subsquare centre and its antipode (the field letter of longitude
+    // moves by 9, latitude's field, square and subsquare mirror).
+    const std::vector<std::pair<QString, QString>> pairs{
+        {"JN76TO", "AE73TJ"}, {"AE73TJ", "JN76TO"}, {"IO91WM", "RD98WL"},
+        {"KP20LE", "BC29LT"}, {"JJ00AA", "AI09AX"}, {"FN31PR", "OE38PG"},
+    };
+    for (const auto& [from, to] : pairs) {
+        const int d = Distance(from, to);
+        EXPECT_GT(d, 19700) << from.toStdString() << " " << to.toStdString();
+        EXPECT_LE(d, 20017) << from.toStdString() << " " << to.toStdString();
+        EXPECT_NEAR(d, haversineKm(from, to), 1.5) << from.toStdString() << " " << to.toStdString();
+    }
+    EXPECT_NEAR(Distance("JN76TO", "AE73TJ"), 20017, 3);
+}
+
 TEST(Locator, AzimuthPointsTheWay) {
     const struct {
         const char* to;

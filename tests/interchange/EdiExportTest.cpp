@@ -74,9 +74,9 @@ TEST_F(EdiExportTest, QsoLinesCarryTheFifteenFields) {
         QString line;
     };
     const std::vector<Case> cases{
-        {7, 12, "C/S", "030607;0905;S51X;4;59;007;59;012;;JN75TX;%1;;;;"},
-        {1234, 0, "SSB", "030607;0905;S51X;1;59;1234;59;000;;JN75TX;%1;;;;"},
-        {99, 100, "PKT", "030607;0905;S51X;0;59;099;59;100;;JN75TX;%1;;;;"},
+        {7, 12, "C/S", "030607;0905;S51X;4;59;007;57;012;;JN75TX;%1;;;;"},
+        {1234, 0, "SSB", "030607;0905;S51X;1;59;1234;57;000;;JN75TX;%1;;;;"},
+        {99, 100, "PKT", "030607;0905;S51X;0;59;099;57;100;;JN75TX;%1;;;;"},
     };
     for (const Case& c : cases) {
         QsoRecord q = qso(c.sent, "S51X", "JN75TX", c.mode);

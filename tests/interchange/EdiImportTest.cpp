@@ -4,7 +4,9 @@
 #include "interchange/EdiExport.h"
 #include "interchange/EdiImport.h"
 #include "interchange/EdiReader.h"
+#include "platform/IniFile.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QMap>
 #include <iostream>
@@ -53,8 +55,8 @@ QStringList ownLines() {
             "[Remarks]",
             "Good conditions",
             "[QSORecords;2]",
-            "260502;1405;S57A;2;599;001;599;007;;JN76TO;;;N;;",
-            "260502;1410;9A1A;1;59;002;59;012;;JN85AA;0;;;;",
+            "260502;1405;S57A;2;599;001;579;007;;JN76TO;;;N;;",
+            "260502;1410;9A1A;1;59;002;55;012;;JN85AA;0;;;;",
             "[END;Some Logger 1.0]"};
 }
 
@@ -116,6 +118,9 @@ TEST_F(EdiImportTest, QsoFieldsDistanceAndPoints) {
     EXPECT_EQ(a.Mode, "CW");
     EXPECT_EQ(a.Band, "432 MHz");
     EXPECT_EQ(a.Sent_RST, "599");
+    EXPECT_EQ(a.Received_RST, "579");
+    EXPECT_EQ(rows[1].Sent_RST, "59");
+    EXPECT_EQ(rows[1].Received_RST, "55");
     EXPECT_EQ(a.Sent_QSO_number, 1);
     EXPECT_EQ(a.Received_QSO_number, 7);
     EXPECT_EQ(a.Received_WWL, "JN76TO");
@@ -124,6 +129,70 @@ TEST_F(EdiImportTest, QsoFieldsDistanceAndPoints) {
     EXPECT_EQ(a.New_WWL, "N");
     EXPECT_EQ(rows[1].QSO_points, 0); // points 0 stay 0
     EXPECT_GT(rows[1].QSO_distance, 1);
+}
+
+TEST_F(EdiImportTest, ImportedQsosCarryBaseCallAndHeadingForTheDupeCheck) {
+    QStringList l = ownLines();
+    l[41] = "260502;1410;9A1A/P;1;59;002;55;012;;JN85AA;0;;;;";
+    ASSERT_TRUE(importBytes(crlf(l)).ok);
+    const auto rows = band("432 MHz");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].BaseCall, "S57A");
+    EXPECT_EQ(rows[1].BaseCall, "9A1A");
+    EXPECT_EQ(rows[0].QSO_azimuth, Azimuth("JN65UO", "JN76TO"));
+    EXPECT_EQ(rows[1].QSO_azimuth, Azimuth("JN65UO", "JN85AA"));
+
+    // The operator continues the log: a call from the file is a dupe on its band.
+    contest.close();
+    const QString home = dir.filePath("home");
+    for (const auto& [typed, dupe] :
+         {std::pair{"S57A", "1"}, {"S57A/P", "1"}, {"9A1A", "1"}, {"9A1B", "0"}}) {
+        const ToolResult r = runTool({"partial", path, "--band", "432 MHz", typed}, home);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.lines().value(0), QString("dupe=") + dupe) << typed;
+    }
+    const ToolResult added =
+        runTool({"add", path, "--band", "432 MHz", "--mode", "CW", "--call", "S57A", "--rcvd-nr",
+                 "9", "--locator", "JN76TO", "--date", "2026-05-02", "--time", "15:00"},
+                home);
+    ASSERT_EQ(added.exitCode, 0) << added.out.toStdString();
+    ContestFile again;
+    ASSERT_TRUE(again.open(path));
+    ContestFile::setBandRange(again.logTable, "432 MHz");
+    EXPECT_EQ(again.logTable.current().Duplicate_QSO, "D");
+    EXPECT_EQ(again.logTable.current().QSO_points, 0);
+}
+
+TEST_F(EdiImportTest, AWriteThatFailsChangesNeitherQsosNorHeader) {
+    QsoRecord old = qso(9, "OLD432", "JN76TO");
+    old.Band = "432 MHz";
+    add(old);
+    contest.writeDescriptor();
+    const QByteArray descriptor = readAll(path);
+
+    // The descriptor cannot be written: a folder stands where its new text would go.
+    QDir().mkpath(path + ".tmp~");
+    EdiImport::Result r = importBytes(crlf(ownLines()));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("Is a directory")) << r.message.toStdString();
+    EXPECT_EQ(band("432 MHz").size(), 1u);
+    EXPECT_EQ(contest.header.PCall, "S59ABC");
+    EXPECT_EQ(readAll(path), descriptor);
+    QDir(path + ".tmp~").removeRecursively();
+
+    // The table refuses the second QSO (the same key twice) after the band was deleted: the
+    // whole import goes back, the old QSO stays and so does the header.
+    QStringList twice = ownLines();
+    twice[39] = "[QSORecords;3]";
+    twice.insert(41, twice[40]);
+    r = importBytes(crlf(twice));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("UNIQUE")) << r.message.toStdString();
+    const auto rows = band("432 MHz");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Call, "OLD432");
+    EXPECT_EQ(contest.header.PCall, "S59ABC");
+    EXPECT_EQ(IniFile(path).readString("General", "PCall"), "S59ABC");
 }
 
 TEST_F(EdiImportTest, ReplacesOnlyTheFilesBand) {

@@ -52,8 +52,9 @@ class EdiContest : public ::testing::Test {
         r.Received_QSO_number = nr + 10;
         r.Call = call;
         r.Mode = mode;
+        // Different reports each way, so that a swap of the two shows.
         r.Sent_RST = "59";
-        r.Received_RST = "59";
+        r.Received_RST = "57";
         r.Received_WWL = wwl;
         r.QSO_distance = Distance(contest.header.PWWL, wwl);
         r.QSO_points = points < 0 ? r.QSO_distance : points;

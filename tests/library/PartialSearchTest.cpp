@@ -130,6 +130,15 @@ TEST_F(PartialSearchTest, ListClassesAndOrder) {
     EXPECT_EQ(shown("Q51ABC", B70).filter("Q51ABC="), QStringList({"Q51ABC=1"}));
 }
 
+TEST_F(PartialSearchTest, LogSuffixMatchLooksAtTheSuffixOnly) {
+    // Typed "Q51AB" has the suffix "AB": a logged call is listed for it when its own suffix
+    // holds "AB", not when "AB" stands elsewhere in it.
+    for (const char* call : {"AB2XY", "Q52XAB", "QAB9ZZ", "Q53ABQ", "Q5AB1C"})
+        f.qso(call, B2, 1, 100, "JN76TO");
+    EXPECT_EQ(shown("Q51AB"), QStringList({"Q52XAB=1", "Q53ABQ=1"}));
+    EXPECT_EQ(shown("Q51XY"), QStringList({"AB2XY=1"}));
+}
+
 TEST_F(PartialSearchTest, FragmentsMatchInOrder) {
     ASSERT_TRUE(f.importStations({libraryLine("Q51ABC", "JN76TO", "", "1000000"),
                                   libraryLine("Q51ABD", "JN76TA", "", "1000000"),

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +150,95 @@ TEST_F(ContestFileTest, PeriodicBackupWritesBothCopies) {
               QStringList({"c.dat", "c.idx", "c.vhf", "cTMP.dat", "cTMP.idx", "cTMP.vhf"}));
     ContestFile copy;
     EXPECT_TRUE(copy.open(backup.filePath("cTMP.vhf")));
+}
+
+TEST_F(ContestFileTest, BackupNeverWritesOverTheLiveContest) {
+    ASSERT_TRUE(contest.open(vhf));
+    contest.logTable.appendRecord(
+        QsoRecord::fromValues({QDate(2026, 5, 2), QTime(14, 0), "144 MHz", "0", 1, "Q9A"}));
+    QTemporaryDir other;
+    ASSERT_TRUE(QFile::link(dir.path(), other.filePath("link")));
+    QDir().mkpath(dir.filePath("sub"));
+    const auto before = folderFiles(dir.path());
+    // Every way of naming the contest's own folder.
+    for (const QString& folder :
+         {dir.path(), dir.path() + "/", dir.path() + "//", dir.path() + "/.",
+          dir.filePath("sub/.."), dir.filePath("sub/../"), other.filePath("link"),
+          other.filePath("link/"), other.filePath("link/sub/..")}) {
+        EXPECT_FALSE(contest.backup(folder)) << folder.toStdString();
+        EXPECT_EQ(folderFiles(dir.path()), before) << folder.toStdString();
+    }
+    // The live table takes the next QSO.
+    contest.logTable.appendRecord(
+        QsoRecord::fromValues({QDate(2026, 5, 2), QTime(14, 1), "144 MHz", "0", 2, "Q9B"}));
+    EXPECT_EQ(contest.searchTable.recordCount(), 2);
+    // A backup folder reached through a link to elsewhere works.
+    QTemporaryDir backup;
+    ASSERT_TRUE(QFile::link(backup.path(), other.filePath("backup")));
+    EXPECT_TRUE(contest.backup(other.filePath("backup/")));
+    EXPECT_TRUE(QFile::exists(backup.filePath("cTMP.dat")));
+    // Nor is a mirror table in the contest's folder opened through the link.
+    TableEngine::create(dir.filePath("VHFBaza.dat"));
+    contest.openMirror(other.filePath("link"));
+    EXPECT_FALSE(contest.mirrorOpen());
+}
+
+TEST_F(ContestFileTest, AnInterruptedRepairIsFinishedAtTheNextOpen) {
+    ASSERT_TRUE(contest.open(vhf));
+    std::vector<QsoRecord> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back(QsoRecord::fromValues(
+            {QDate(2026, 5, 2), QTime(14, 0), "144 MHz", "0", i, "Q9R" + QString::number(i)}));
+    contest.logTable.appendRecords(rows);
+    contest.close();
+    const QString dat = ContestPaths::dat(vhf);
+    const QByteArray good = readAll(dat);
+    const QByteArray damaged = good.left(good.size() / 3);
+
+    struct Case {
+        const char* what;
+        std::function<void()> leave; // the files a crash left behind
+        int rows;
+    };
+    const std::vector<Case> cases{
+        {"cut off while the repaired table was written",
+         [&] {
+             writeAll(dat, damaged);
+             writeAll(dat + ".repair", good.left(1000));
+         },
+         -1},
+        {"cut off with the repaired table whole",
+         [&] {
+             writeAll(dat, damaged);
+             writeAll(dat + ".repaired", good);
+         },
+         40},
+        {"cut off after the damaged table was kept aside",
+         [&] {
+             writeAll(dat, damaged);
+             writeAll(dat + ".damaged", damaged);
+             writeAll(dat + ".repaired", good);
+         },
+         40},
+    };
+    for (const Case& c : cases) {
+        for (const QString& f : {dat + ".repair", dat + ".repaired", dat + ".damaged"})
+            QFile::remove(f);
+        c.leave();
+        prompter.messages.clear();
+        ContestFile again;
+        ASSERT_TRUE(again.open(vhf)) << c.what;
+        const int n = again.searchTable.recordCount();
+        if (c.rows >= 0) EXPECT_EQ(n, c.rows) << c.what;
+        EXPECT_EQ(prompter.messages,
+                  QStringList({"Table was corrupted, " + QString::number(n) + " QSO's recovered"}))
+            << c.what;
+        EXPECT_EQ(readAll(dat + ".damaged"), damaged) << c.what;
+        EXPECT_FALSE(QFile::exists(dat + ".repair")) << c.what;
+        EXPECT_FALSE(QFile::exists(dat + ".repaired")) << c.what;
+        again.close();
+        writeAll(dat, good);
+    }
 }
 
 TEST_F(ContestFileTest, MirrorIsUsedOnlyWhenItExistsElsewhere) {

@@ -282,6 +282,57 @@ TEST(LogTable, RepairRecoversIntactRowsOfATruncatedTable) {
     EXPECT_FALSE(TableEngine::repair(t.dat).repaired); // sound now
 }
 
+TEST(LogTable, RepairGoesOnPastDamageInTheMiddle) {
+    Table t;
+    std::vector<QsoRecord> rows;
+    for (int i = 1; i <= 3000; ++i) {
+        rows.push_back(qso("144 MHz", i, "Q9R" + QString::number(i), i % 60));
+        rows.back().Remarks = "remark " + QString::number(i) + " " + QString(30, 'r');
+    }
+    t.cursor.appendRecords(rows);
+    t.cursor.close();
+    QByteArray bytes = readAll(t.dat);
+    const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+    ASSERT_GE(pageSize, 512);
+    // The pages holding rows (the remarks are stored there only), in file order.
+    std::vector<int> rowPages;
+    for (qsizetype at = bytes.indexOf(QByteArray(30, 'r')); at >= 0;
+         at = bytes.indexOf(QByteArray(30, 'r'), at + 30)) {
+        const int page = int(at / pageSize);
+        if (rowPages.empty() || rowPages.back() != page) rowPages.push_back(page);
+    }
+    ASSERT_GT(rowPages.size(), 20u);
+    // Two pages in the middle are overwritten.
+    const std::vector<int> hit{rowPages[rowPages.size() / 2], rowPages[rowPages.size() / 2 + 3]};
+    for (int page : hit)
+        bytes.replace(qsizetype(page) * pageSize, pageSize, QByteArray(pageSize, char(0xA5)));
+    writeAll(t.dat, bytes);
+
+    const auto r = TableEngine::repair(t.dat);
+    ASSERT_TRUE(r.repaired);
+    // Only the rows of the two pages are lost (a page holds a few dozen of them).
+    EXPECT_LT(r.recordCount, 3000);
+    EXPECT_GT(r.recordCount, 2850);
+    LogCursor c;
+    c.setTable(t.dir.path(), "log.dat");
+    c.open();
+    c.setIndex("ByBand");
+    ASSERT_EQ(c.recordCount(), r.recordCount);
+    // Every row kept is the row that was written, and the rows after the damage are there.
+    int last = 0;
+    for (const QsoRecord& q : c.rows()) {
+        const int nr = q.Sent_QSO_number;
+        ASSERT_GT(nr, last);
+        last = nr;
+        EXPECT_EQ(q.Call, "Q9R" + QString::number(nr));
+        EXPECT_EQ(q.Remarks, "remark " + QString::number(nr) + " " + QString(30, 'r'));
+        EXPECT_EQ(q.Time, QTime(14, nr % 60));
+        EXPECT_EQ(q.Band, "144 MHz");
+    }
+    EXPECT_EQ(last, 3000);
+    EXPECT_EQ(c.rows().front().Sent_QSO_number, 1);
+}
+
 TEST(LogTable, CopyIsAConsistentTableWithItsIndexFile) {
     Table t;
     t.cursor.appendRecord(qso("144 MHz", 1, "Q9C"));

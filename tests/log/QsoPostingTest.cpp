@@ -67,6 +67,17 @@ struct QsoPostingTest : ::testing::Test {
     }
     // Stores a QSO as Enter would, without questions.
     void post(const EntryValues& e) { ASSERT_TRUE(PostNew(contest, e, {})); }
+    // Stores a QSO at a time that may carry seconds (as an edited QSO keeps them).
+    void postAt(ContestFile& c, const QString& call, const QString& time, const QString& mode,
+                const QString& exchange) {
+        EntryValues e = entry(call, time.left(5), mode, exchange);
+        e.sentNumber = QString::number(c.logTable.recordCount() + 1);
+        ASSERT_TRUE(PostNew(c, e, {}));
+        QsoRecord r = c.logTable.current();
+        r.Time = QTime::fromString(time, time.size() == 5 ? "hh:mm" : "hh:mm:ss");
+        c.logTable.updateRecords({r});
+        c.logTable.last();
+    }
     const QsoRecord& last() {
         contest.logTable.last();
         return contest.logTable.current();
@@ -153,6 +164,26 @@ TEST_F(QsoPostingTest, NewQsoValuesAndPointsByContestType) {
     }
 }
 
+TEST_F(QsoPostingTest, LastUpdatedIsTheLocalWallClockAsWritten) {
+    // Fourteen hours east of UTC the local date is already the next day.
+    ManualClock east(QDateTime(QDate(2026, 5, 2), QTime(14, 0), Qt::UTC), 14 * 3600);
+    Platform::setClock(&east);
+    open(0);
+    post(entry("Q1A", "10:00"));
+    EXPECT_EQ(last().Last_updated.toString("yyyy-MM-dd hh:mm:ss"), "2026-05-03 04:00:00");
+    EXPECT_EQ(last().Date, QDate(2026, 5, 2)); // the QSO's own date and time are UTC
+    // Read back from the file by another program: the same wall-clock text.
+    contest.close();
+    const ToolResult list = runTool({"list", dir.filePath("c.vhf")});
+    ASSERT_EQ(list.exitCode, 0);
+    ASSERT_EQ(list.lines().size(), 2);
+    EXPECT_EQ(list.lines()[1].split('\t').last(), "2026-05-03 04:00:00");
+    ContestFile again;
+    ASSERT_TRUE(again.open(dir.filePath("c.vhf")));
+    EXPECT_EQ(again.searchTable.rows().front().Last_updated.toString("yyyy-MM-dd hh:mm:ss"),
+              "2026-05-03 04:00:00");
+}
+
 TEST_F(QsoPostingTest, TypeOneFmWithoutChannelIsRefused) {
     open(1);
     EXPECT_FALSE(ValidateEntry(contest, entry("Q1A", "10:00", "FM")));
@@ -161,7 +192,7 @@ TEST_F(QsoPostingTest, TypeOneFmWithoutChannelIsRefused) {
 
 TEST_F(QsoPostingTest, TenMinuteRule) {
     struct Case {
-        std::vector<std::pair<QString, QString>> before; // time, mode
+        std::vector<std::pair<QString, QString>> before; // time ("hh:mm" or "hh:mm:ss"), mode
         QString time, mode;
         bool violation;
     };
@@ -172,6 +203,19 @@ TEST_F(QsoPostingTest, TenMinuteRule) {
         {{{"10:00", "SSB"}}, "10:05", "FM", true},  // the band's first QSO, five minutes
         {{{"10:00", "SSB"}}, "10:05", "CW", false}, // SSB to CW is free
         {{{"10:00", "FM"}, {"10:02", "SSB"}, {"10:04", "SSB"}}, "10:06", "FM", true},
+        // Exactly 600 seconds after the previous QSO is free; 599 is not.
+        {{{"10:00", "SSB"}}, "10:10", "FM", false},
+        {{{"10:00:01", "SSB"}}, "10:10", "FM", true},
+        {{{"10:00", "FM"}}, "10:10", "SSB", false},
+        {{{"10:00:01", "FM"}}, "10:10", "SSB", true},
+        // The walk back: a run that spans exactly 600 seconds is long enough, 599 is not;
+        // both ways between FM and the other modes.
+        {{{"10:00", "SSB"}, {"10:10", "SSB"}}, "10:15", "FM", false},
+        {{{"10:00:01", "SSB"}, {"10:10", "SSB"}}, "10:15", "FM", true},
+        {{{"10:00", "FM"}, {"10:10", "FM"}}, "10:15", "CW", false},
+        {{{"10:00:01", "FM"}, {"10:10", "FM"}}, "10:15", "CW", true},
+        {{{"09:00", "FM"}, {"10:00", "SSB"}, {"10:10", "SSB"}}, "10:15", "FM", false},
+        {{{"09:00", "FM"}, {"10:00:01", "SSB"}, {"10:10", "SSB"}}, "10:15", "FM", true},
     };
     for (const Case& c : cases) {
         QTemporaryDir d;
@@ -181,15 +225,13 @@ TEST_F(QsoPostingTest, TenMinuteRule) {
         ContestFile::setBandRange(fresh.logTable, "144 MHz");
         ContestFile::setBandRange(fresh.tekmovanjeTable, "144 MHz");
         int nr = 0;
-        for (const auto& [t, m] : c.before) {
-            EntryValues e = entry("Q1A" + QString::number(++nr), t, m, "23");
-            e.sentNumber = QString::number(nr);
-            ASSERT_TRUE(PostNew(fresh, e, {}));
-        }
+        for (const auto& [t, m] : c.before)
+            postAt(fresh, "Q1A" + QString::number(++nr), t, m, "23");
         status.clear();
         speaker.tones.clear();
-        EXPECT_EQ(CheckTenMinuteRule(fresh, c.mode, c.time, 0, &report), c.violation)
-            << c.time.toStdString();
+        const std::string what =
+            (c.mode + " at " + c.time + " after " + c.before.back().first).toStdString();
+        EXPECT_EQ(CheckTenMinuteRule(fresh, c.mode, c.time, 0, &report), c.violation) << what;
         if (c.violation) {
             EXPECT_EQ(status.last(), "Possible 10 minute rulle violation!!!");
             EXPECT_EQ(speaker.tones, (std::vector<RecordingSpeaker::Tone>{{1000, 40}}));
@@ -197,6 +239,61 @@ TEST_F(QsoPostingTest, TenMinuteRule) {
             EXPECT_TRUE(speaker.tones.empty());
         }
     }
+}
+
+TEST_F(QsoPostingTest, ThreeOnOneChannelAtTheTenMinuteBoundaries) {
+    struct Case {
+        QString first, second, time;
+        bool violation;
+    };
+    const std::vector<Case> cases{
+        {"10:00", "10:05", "10:14", true},
+        {"10:00", "10:05", "10:15", false},   // the new QSO 600 s after the previous
+        {"10:00", "10:05:01", "10:15", true}, // 599 s
+        {"10:00", "10:10", "10:12", false},   // the previous 600 s after the one before
+        {"10:00:01", "10:10", "10:12", true}, // 599 s
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir d;
+        ContestFile fresh;
+        ASSERT_TRUE(fresh.create(d.filePath("x.vhf")) && fresh.open(d.filePath("x.vhf")));
+        fresh.header.ContestType = 1;
+        ContestFile::setBandRange(fresh.logTable, "144 MHz");
+        ContestFile::setBandRange(fresh.tekmovanjeTable, "144 MHz");
+        postAt(fresh, "Q1A", c.first, "FM", "23");
+        postAt(fresh, "Q1B", c.second, "FM", "23");
+        EXPECT_EQ(CheckThreeOnChannel(fresh, "FM", "23", c.time), c.violation)
+            << (c.first + " " + c.second + " " + c.time).toStdString();
+        EXPECT_FALSE(CheckThreeOnChannel(fresh, "FM", "24", c.time));
+    }
+}
+
+TEST_F(QsoPostingTest, RulesWhileEditingLookAtTheQsoBeforeTheEditedOne) {
+    open(1);
+    post(entry("Q1A", "10:00", "SSB"));
+    post(entry("Q1B", "10:30", "FM", "23"));
+    post(entry("Q1C", "10:31", "FM", "23"));
+    post(entry("Q1D", "11:00", "FM", "23"));
+    // QSO 2 moved to 10:05: its predecessor is QSO 1 (SSB at 10:00), not QSO 2 itself.
+    EXPECT_TRUE(CheckTenMinuteRule(contest, "FM", "10:05", 2));
+    EXPECT_FALSE(CheckTenMinuteRule(contest, "FM", "10:15", 2));
+    // QSO 4 moved to 10:35: QSOs 3 and 2 before it are on channel 23 within ten minutes.
+    EXPECT_TRUE(CheckThreeOnChannel(contest, "FM", "23", "10:35", 4));
+    EXPECT_FALSE(CheckThreeOnChannel(contest, "FM", "23", "10:35", 3));
+    // Validation asks, and an edit posted anyway scores nothing.
+    EntryValues e = entry("Q1B", "10:05", "FM", "23");
+    e.sentNumber = "2";
+    EXPECT_FALSE(ValidateEntry(contest, e, 2));
+    EXPECT_EQ(prompter.questions.last(),
+              "10 minute rule violation!! Do you still wish to post QSO?");
+    ASSERT_TRUE(PostEdited(contest, e, 2));
+    contest.logTable.locate("Sent_QSO_number", 2);
+    EXPECT_EQ(contest.logTable.current().QSO_points, 0);
+    EXPECT_EQ(contest.logTable.current().Time, QTime(10, 5));
+    e.time = "10:15";
+    ASSERT_TRUE(PostEdited(contest, e, 2));
+    contest.logTable.locate("Sent_QSO_number", 2);
+    EXPECT_EQ(contest.logTable.current().QSO_points, 250 * ModeFactor("FM"));
 }
 
 TEST_F(QsoPostingTest, ThreeQsosOnOneChannelAndTheQuestion) {
@@ -295,6 +392,30 @@ TEST_F(QsoPostingTest, MirrorReceivesNewAndEditedQsos) {
     contest.openMirror(backup.path());
     ASSERT_TRUE(contest.mirrorOpen());
     post(entry("Q1A", "10:00"));
+    // The new QSO itself, with the same 25 values as the log's row.
+    contest.mirror().refresh();
+    ASSERT_EQ(contest.mirror().recordCount(), 1);
+    contest.mirror().last();
+    EXPECT_EQ(contest.mirror().current().values(), last().values());
+    post(entry("Q1B", "10:01"));
+    ASSERT_EQ(contest.mirror().recordCount(), 2);
+    contest.mirror().last();
+    EXPECT_EQ(contest.mirror().current().values(), last().values());
+    EXPECT_EQ(contest.mirror().current().Call, "Q1B");
+    EntryValues edit = entry("Q1Z", "10:01");
+    edit.sentNumber = "2";
+    ASSERT_TRUE(PostEdited(contest, edit, 2));
+    ASSERT_EQ(contest.mirror().recordCount(), 2);
+    EXPECT_EQ(contest.mirror().current().Call, "Q1Z");
+}
+
+TEST_F(QsoPostingTest, MirrorStartsARowForAnEditOfAQsoItDoesNotHold) {
+    open(0);
+    post(entry("Q1A", "10:00"));
+    QTemporaryDir backup;
+    TableEngine::create(backup.filePath("VHFBaza.dat"));
+    contest.openMirror(backup.path());
+    ASSERT_TRUE(contest.mirrorOpen());
     EntryValues edit = entry("Q1Z", "10:00");
     edit.sentNumber = "1";
     ASSERT_TRUE(PostEdited(contest, edit, 1));

@@ -2,6 +2,7 @@
 #include "library/CallLibrary.h"
 #include "library/SearchFixture.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 TEST(ToolLibraryTest, ImportThenPartialSearch) {
@@ -45,4 +46,40 @@ TEST(ToolLibraryTest, BadInputIsRefused) {
     EXPECT_EQ(runTool({"library-import", dir.filePath("none.vhf")}, dir.path()).exitCode, 2);
     EXPECT_EQ(runTool({"partial", lib, "Q51ABC"}, dir.path()).exitCode, 2);
     EXPECT_EQ(runTool({"partial", lib, "--band", "9 GHz", "Q51ABC"}, dir.path()).exitCode, 2);
+}
+
+TEST(ToolLibraryTest, ADamagedLibraryIsToldAndReplacedByAnImport) {
+    SearchFixture f;
+    f.qso("Q51ABC", "144 MHz", 1, 100, "JN76TO", 11);
+    f.contest.close();
+    const QString home = f.dir.filePath("home");
+    QDir().mkpath(home);
+    const QString table = home + "/vhfmstr.dat";
+    const QString contest = f.dir.filePath("test.vhf");
+    struct Damage {
+        const char* what;
+        QByteArray bytes;
+    };
+    const std::vector<Damage> damages{
+        {"not a database", QByteArray(8192, 'x')},
+        {"header of a database, pages of nothing",
+         QByteArray("SQLite format 3\0", 16) + QByteArray(8176, char(0xA5))},
+    };
+    const QString lib = f.dir.filePath("lib.vhf");
+    writeAll(lib, libraryText({libraryLine("Q51ABC", "JN76TO", "", "1100000"), ""}));
+    for (const Damage& d : damages) {
+        writeAll(table, d.bytes);
+        ToolResult r = runTool({"partial", contest, "--band", "144 MHz", "Q51ABC"}, home);
+        EXPECT_EQ(r.exitCode, 1) << d.what;
+        EXPECT_TRUE(r.err.contains("is damaged")) << d.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("library-import")) << d.what << ": " << r.err.toStdString();
+        EXPECT_EQ(readAll(table), d.bytes) << d.what << ": a search changes nothing";
+
+        r = runTool({"library-import", lib}, home);
+        ASSERT_EQ(r.exitCode, 0) << d.what << ": " << r.err.toStdString();
+        EXPECT_EQ(readAll(table + ".damaged"), d.bytes) << d.what;
+        r = runTool({"partial", contest, "--band", "144 MHz", "Q51ABC"}, home);
+        ASSERT_EQ(r.exitCode, 0) << d.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.lines().contains("locators=JN76TO")) << d.what << ": " << r.out.toStdString();
+    }
 }
