@@ -400,12 +400,13 @@ void PartialSearch::examine() {
                 workedBands_ |= BandBit(rows[k].Band);
             }
             // A library record of this very callsign makes it the candidate: what a guess of
-            // another base call collected goes. Without a record the guess stands.
+            // another base call collected goes. Without a record the guess stands; with no
+            // guess at all (a refined list) nothing collected for the station is dropped.
             for (int p = library_->lowerBound(e.call());
                  p < library_->size() && library_->callAt(p) == e.call(); ++p) {
                 if (firstCandidateBase_ != typedBaseQ_) {
+                    if (!firstCandidate_.isEmpty()) locators_.clear();
                     setCandidate(call);
-                    locators_.clear();
                 }
                 addLocator(library_->wwlAt(p));
                 libraryBands_ |= library_->qrvAt(p);

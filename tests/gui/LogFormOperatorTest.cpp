@@ -96,6 +96,8 @@ TEST_F(LogFormTest, EntryFontReachesLibraryLocatorsAndFrequency) {
 TEST_F(LogFormTest, DupeMarkStandsClearOfTheHeading) {
     open();
     addQso("Q1DUP", "432 MHz", 1);
+    addQso("Q1XYZ", "432 MHz", 2);
+    form->bandChange();
     type(form->Call, "Q1DUP");
     ASSERT_EQ(form->Duplicate_QSO->text(), "Dupe");
     form->QSO_azimuth->setText("359°");
@@ -111,7 +113,17 @@ TEST_F(LogFormTest, DupeMarkStandsClearOfTheHeading) {
             }
         }
     ASSERT_GE(firstRed, 0);
-    EXPECT_GE(firstRed - form->QSO_azimuth->geometry().right(), 4);
+    // The heading's last inked column: the gap is measured between the inks.
+    const QRect heading = form->QSO_azimuth->geometry();
+    int lastInk = -1;
+    for (int x = heading.right(); x >= heading.left() && lastInk < 0; --x)
+        for (int y = heading.top(); y <= heading.bottom(); ++y)
+            if (qGray(img.pixel(x, y)) < 128) {
+                lastInk = x;
+                break;
+            }
+    ASSERT_GE(lastInk, 0);
+    EXPECT_GE(firstRed - lastInk, 8);
 }
 
 // Outside contest entry the recount waits: the score line and the multiplier marks keep the

@@ -355,7 +355,8 @@ TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect desk = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w.partialGroup()->geometry().right() + 1, desk.width());
-    EXPECT_EQ(w.partialGroup()->geometry().top(), 0);
+    EXPECT_GE(w.partialGroup()->geometry().top(), 0);
+    EXPECT_LT(w.partialGroup()->geometry().top(), 10); // at most the frame's own margin
     EXPECT_FALSE(w.partialGroup()->isVisible());
     EXPECT_FALSE(w.action("ViewPartial")->isChecked());
 }

@@ -239,6 +239,6 @@ TEST_F(PartialSearchWidgetTest, ClickGivesTheKeyboardBackToTheCallWindow) {
     EXPECT_EQ(field->text(), "Q51ABC");
     ASSERT_TRUE(QTest::qWaitForWindowActive(&logWindow));
     EXPECT_EQ(QApplication::focusWidget(), field);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
-    EXPECT_EQ(field->text(), "Q51ABCP");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    EXPECT_EQ(field->text(), "Q51ABC7");
 }
