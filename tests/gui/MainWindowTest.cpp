@@ -410,3 +410,16 @@ TEST_F(MainWindowTest, SplashShowsUntilTheMainWindowIsUp) {
     EXPECT_TRUE(main.isVisible());
     EXPECT_FALSE(splash.isVisible());
 }
+
+TEST_F(MainWindowTest, FirstStartSpreadsAcrossTheTopOfTheScreen) {
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        T_Ostrelog w;
+        EXPECT_EQ(w.geometry().topLeft(), desk.topLeft());
+        EXPECT_EQ(w.width(), std::min(desk.width(), 1100));
+        EXPECT_EQ(w.height(), std::min(desk.height(), 480));
+        w.resize(500, 300);
+    }
+    T_Ostrelog again; // the operator's own size from now on
+    EXPECT_EQ(again.size(), QSize(500, 300));
+}

@@ -56,8 +56,14 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     editHeader = headerDialogHook(this);
     setCaption("Ostrelog by Q9XYZ");
 
-    restoreGeometry(
-        QByteArray::fromBase64(settings_.readString("Ostrelog", "Geometry").toLatin1()));
+    if (!restoreGeometry(
+            QByteArray::fromBase64(settings_.readString("Ostrelog", "Geometry").toLatin1()))) {
+        // First start: a frame across the top of the screen, wide enough for the entry line.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        setGeometry(desk.left(), desk.top(), std::min(desk.width(), 1100),
+                    std::min(desk.height(), 480));
+    }
     buildMenus();
     buildButtons();
     recent_ = std::make_unique<TRecentList>(settings_, menu("File"),
