@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
     Platform::setSpeaker(&speaker);
 
     T_Uvod splash;
-    splash.show();
-    splash.repaint();
-    app.processEvents();
+    splash.showAndPaint();
     splash.advance();
     QApplication::setApplicationName("Ostrelog");
 
@@ -34,7 +32,8 @@ int main(int argc, char** argv) {
         T_Ostrelog main;
         splash.advance();
         main.show();
-        splash.close();
+        // Up until the main window is on the screen.
+        splash.finish(&main);
         rc = app.exec();
     }
     Platform::setPrompter(nullptr);

@@ -16,8 +16,7 @@
 // "432MHz", "1.3 GHz"), four-digit years and blanks around numbers in QSO lines, and any
 // closing line. Header lines are taken by their key, so lines left out or in another order do
 // no harm; a line whose key is not one of ours stops the reading. Keys are compared exactly,
-// as they stand; besides our own spelling a key takes the few exact misspellings that other
-// loggers are known to write ("Radr1=", "[REGITEST;1]", ...).
+// as they stand: a misspelt key ("Radr1=", "[REGITEST;1]") is not one of ours.
 namespace EdiReader {
 
 // The header keys in file order, line 1 and "[Remarks]" included.

@@ -394,18 +394,20 @@ void PartialSearch::examine() {
     for (const Entry& e : result_) {
         if (e.base() == typedBase_) {
             const QString call = e.callText();
-            // This is the station itself: what an earlier guess collected goes.
-            if (firstCandidateBase_ != typedBaseQ_) {
-                setCandidate(call);
-                locators_.clear();
-            }
             const auto [a, b] = logRowsOf(call);
             for (size_t k = a; k < b; ++k) {
                 addLocator(rows[k].Received_WWL);
                 workedBands_ |= BandBit(rows[k].Band);
             }
+            // A library record of this very callsign makes it the candidate: what a guess of
+            // another base call collected goes. Without a record the guess stands; with no
+            // guess at all (a refined list) nothing collected for the station is dropped.
             for (int p = library_->lowerBound(e.call());
                  p < library_->size() && library_->callAt(p) == e.call(); ++p) {
+                if (firstCandidateBase_ != typedBaseQ_) {
+                    if (!firstCandidate_.isEmpty()) locators_.clear();
+                    setCandidate(call);
+                }
                 addLocator(library_->wwlAt(p));
                 libraryBands_ |= library_->qrvAt(p);
             }

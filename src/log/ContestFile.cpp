@@ -152,7 +152,8 @@ bool ContestFile::open(const QString& descriptorPath) {
     }
     descriptor_ = std::move(ini);
     path_ = path;
-    header = ContestHeader();
+    // Loaded over the header in use: what the file does not hold (the city, the operator
+    // list, the band comments of an older descriptor) stays as the operator typed it.
     header.load(*descriptor_);
     activeBand = descriptor_->readInteger("Program", "ActiveBand", 0);
     activeMode = descriptor_->readInteger("Program", "ActiveMode", 0);

@@ -114,21 +114,50 @@ void ContestHeader::loadEquipment(const IniFile& ini, int n) {
     b.HeightAboveSea = ini.readString(s, "HeightAboveSea");
 }
 
+namespace {
+// Memo text as numbered keys after a count: a count of 0 is an empty memo, a missing count
+// is no memo stored at all (an older descriptor), which leaves the text as it was.
+void saveLines(IniFile& ini, const QString& section, const QString& key, const QString& text) {
+    const QStringList lines = ContestHeader::memoLines(text);
+    const QString countKey = key + "Lines";
+    const int before = ini.readInteger(section, countKey, 0);
+    ini.writeInteger(section, countKey, int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        ini.writeString(section, key + QString::number(i + 1), lines[i]);
+    for (int i = int(lines.size()); i < before; ++i)
+        ini.deleteKey(section, key + QString::number(i + 1));
+}
+
+void loadLines(const IniFile& ini, const QString& section, const QString& key, QString& text) {
+    const QString countKey = key + "Lines";
+    if (!ini.valueExists(section, countKey)) return;
+    QStringList lines;
+    const int n = ini.readInteger(section, countKey, 0);
+    for (int i = 1; i <= n; ++i)
+        lines << ini.readString(section, key + QString::number(i));
+    text = ContestHeader::memoText(lines);
+}
+} // namespace
+
 void ContestHeader::save(IniFile& ini) const {
     IniFile::Batch batch(ini);
     saveGeneral(ini);
+    saveLines(ini, "General", "Operator", Operators);
     saveResponsible(ini);
     for (int n = 1; n <= 15; ++n) {
         ini.writeBool(bandSection(n), "Band", bands[size_t(n - 1)].Band);
         saveEquipment(ini, n);
+        saveLines(ini, bandSection(n), "Comment", bands[size_t(n - 1)].Comments);
     }
 }
 
 void ContestHeader::load(const IniFile& ini) {
     loadGeneral(ini);
+    loadLines(ini, "General", "Operator", Operators);
     loadResponsible(ini);
     for (int n = 1; n <= 15; ++n) {
         bands[size_t(n - 1)].Band = ini.readBool(bandSection(n), "Band", false);
         loadEquipment(ini, n);
+        loadLines(ini, bandSection(n), "Comment", bands[size_t(n - 1)].Comments);
     }
 }

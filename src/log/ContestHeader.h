@@ -10,7 +10,7 @@ class IniFile;
 struct BandEquipment {
     bool Band = false; // ticked: part of the contest
     QString PSect, SPowe, RX, TX, SAnte, HeightAboveGround, HeightAboveSea;
-    QString Comments; // lives only while the program runs; written to EDI remarks
+    QString Comments; // EDI remarks; kept in the descriptor under CommentLines, Comment<i>
 };
 
 // Everything about a contest that is not a QSO. The "User information" dialog edits it;
@@ -19,7 +19,7 @@ struct ContestHeader {
     // General
     QString TName, TDateStart, TDateEnd, PCall, PWWL, PAdr1, PAdr2, PClub;
     int ContestType = 0; // 0 "VHF-Region 1", 1 "ZAR-Maraton"
-    QString Operators;   // lines of text; only in memory
+    QString Operators;   // lines of text; in the descriptor as OperatorLines, Operator<i>
     // ResponsibleOperator
     QString RName, RCall, RAdr1, RAdr2, RPoCo, RCity, RCoun, RPhon, RHBBS;
     // Bands 1..15 at index 0..14
@@ -45,7 +45,9 @@ struct ContestHeader {
     // Names of the ticked bands, in band-table order: the log window's band list.
     QStringList contestBandNames() const;
 
-    // The whole header: General, ResponsibleOperator, EquipementBand1..15.
+    // The whole header: General, ResponsibleOperator, EquipementBand1..15, with the operator
+    // list and the band comments. A file without them leaves both as they were, and so does
+    // a file without RCity for the city.
     void save(IniFile& ini) const;
     void load(const IniFile& ini);
     // Single groups, for the default buttons (band equipment without the Band flag).

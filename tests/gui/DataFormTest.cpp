@@ -189,6 +189,24 @@ TEST_F(DataFormTest, BandListIsReselectedByPosition) {
     EXPECT_EQ(ContestHeader::reselectedBandIndex(0, 0), -1);
 }
 
+// Both call sign fields turn letters to upper case as they are typed, like every call field.
+TEST_F(DataFormTest, CallSignFieldsAreUpperCase) {
+    ContestHeader h;
+    T_DataForm form(h, userInfo);
+    form.show();
+    for (QLineEdit* field : {form.Call, form.RCallSign}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        QTest::keyClicks(field, "q9zz/p");
+        EXPECT_EQ(field->text(), "Q9ZZ/P");
+    }
+    form.WWL_sent->setText("JN76TO");
+    form.Frequency[2]->setChecked(true);
+    form.done(QDialog::Accepted);
+    EXPECT_EQ(h.PCall, "Q9ZZ/P");
+    EXPECT_EQ(h.RCall, "Q9ZZ/P");
+}
+
 class EdiDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {

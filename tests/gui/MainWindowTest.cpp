@@ -1,5 +1,8 @@
 #include "app/gui/OstrelogUnit.h"
+#include "app/gui/UvodUnit.h"
 #include "common/TestSupport.h"
+#include "library/gui/CPartialSearch.h"
+#include "library/gui/PartialSearchUnit.h"
 #include "log/gui/LogUnit.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -9,10 +12,17 @@
 #include "ui/TorvelDockGroup.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -57,7 +67,8 @@ TEST_F(MainWindowTest, StartsWithoutAContest) {
     T_Ostrelog w;
     w.firstShow();
     EXPECT_EQ(w.windowTitle(), "Ostrelog by Q9XYZ");
-    EXPECT_EQ(w.logGroup()->windowTitle(), "Please start new contest or open it from &File menu");
+    // A dock title shows an accelerator mark as it stands, so there is none.
+    EXPECT_EQ(w.logGroup()->windowTitle(), "Please start new contest or open it from File menu");
     EXPECT_FALSE(w.contest().isOpen());
     for (const char* m : {"ImportExport", "View", "Settings"})
         EXPECT_FALSE(w.menu(m)->isEnabled()) << m;
@@ -194,4 +205,221 @@ TEST(RecentList, KeepsFiveMostRecentWithoutDuplicates) {
     }
     EXPECT_EQ(ini.readString("RecentFiles", "Item00"), "/new&file");
     EXPECT_EQ(ini.readString("RecentFiles", "Item40"), "/f2");
+}
+
+TEST_F(MainWindowTest, TitleWithoutContestNameIsThePathAlone) {
+    const QString path = makeContest();
+    {
+        ContestFile c;
+        ASSERT_TRUE(c.open(path));
+        c.header.TName.clear();
+        c.writeDescriptor();
+    }
+    setLastOpened(path);
+    T_Ostrelog w;
+    w.firstShow();
+    EXPECT_EQ(w.windowTitle(), path + " - Ostrelog by Q9KLM");
+}
+
+TEST_F(MainWindowTest, CqFreqButtonStaysHidden) {
+    T_Ostrelog w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_FALSE(w.button("CQFreq")->isVisible());
+    EXPECT_TRUE(w.button("PostContest")->isVisible());
+    EXPECT_TRUE(w.button("RecalculateScore")->isVisible());
+}
+
+// A contest whose table will not open still goes to the top of the recent list, so the
+// operator can come back to it after mending the file.
+TEST_F(MainWindowTest, RecentListTakesAContestWhoseTableWillNotOpen) {
+    const QString good = makeContest("good.vhf");
+    const QString bad = makeContest("bad.vhf");
+    ASSERT_TRUE(QFile::remove(ContestPaths::dat(bad)));
+    ASSERT_TRUE(QDir().mkdir(ContestPaths::dat(bad))); // a folder in place of the table
+    T_Ostrelog w;
+    w.firstShow();
+    w.openContest(good);
+    w.openContest(bad);
+    EXPECT_FALSE(w.contest().isOpen());
+    EXPECT_EQ(prompter.messages, QStringList({"Unknown error!!"}));
+    EXPECT_EQ(w.recentList()->paths(), QStringList({bad, good}));
+    // A descriptor that is not there at all stays out of the list.
+    w.openContest(home.filePath("gone.vhf"));
+    EXPECT_EQ(w.recentList()->paths(), QStringList({bad, good}));
+}
+
+// "Load default values on new contest" is on unless the settings turn it off; the operator
+// list, the band comments and the city carry over into the new contest.
+TEST_F(MainWindowTest, NewContestTakesDefaultsAndKeepsOperatorsAndCity) {
+    {
+        IniFile user(home.filePath("UserInfo.ini"));
+        user.writeString("General", "PCall", "Q9DEF");
+        user.writeString("General", "PWWL", "JN65AA");
+        user.writeString("ResponsibleOperator", "RName", "Ana");
+    }
+    struct Case {
+        const char* name;
+        const char* loadDefaults; // nullptr: the key is not in the settings
+        QString call;
+        QString name_;
+    };
+    const Case cases[] = {
+        {"fresh install", nullptr, "Q9DEF", "Ana"},
+        {"option on", "1", "Q9DEF", "Ana"},
+        {"option off", "0", "", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniFile settings(home.filePath("Ostrelog.ini"));
+        settings.eraseSection("General");
+        if (c.loadDefaults) settings.writeString("General", "LoadDefaults", c.loadDefaults);
+        const QString path = makeContest("old" + QString::number(n) + ".vhf");
+        {
+            ContestFile old;
+            ASSERT_TRUE(old.open(path));
+            old.header.setOperatorLines({"Q9AB;Q9CD", "Q9EF"});
+            old.header.setCommentLines(4, {"Rain"});
+            old.header.RCity = "Kranj";
+            old.writeDescriptor();
+        }
+        setLastOpened(path);
+        T_Ostrelog w;
+        w.firstShow();
+        ContestHeader seen;
+        w.editHeader = [&](ContestHeader& h) {
+            seen = h;
+            h.PCall = "Q9NEW";
+            h.PWWL = "JN76TO";
+            h.bands[3].Band = true;
+            return true;
+        };
+        const QString fresh = home.filePath("new" + QString::number(n++) + ".vhf");
+        files.paths.push_back(fresh);
+        w.action("New")->trigger();
+        EXPECT_EQ(seen.PCall, c.call);
+        EXPECT_EQ(seen.RName, c.name_);
+        EXPECT_EQ(seen.TName, "");
+        EXPECT_EQ(seen.RCity, "Kranj");
+        EXPECT_EQ(seen.operatorLines(), QStringList({"Q9AB;Q9CD", "Q9EF"}));
+        EXPECT_EQ(seen.commentLines(4), QStringList({"Rain"}));
+        ASSERT_EQ(w.contest().descriptorPath(), fresh);
+        EXPECT_EQ(IniFile(fresh).readString("General", "Operator1"), "Q9AB;Q9CD");
+        EXPECT_EQ(IniFile(fresh).readString("EquipementBand4", "Comment1"), "Rain");
+    }
+}
+
+// The partial call search floats at a usable size at the first start and comes back where
+// the operator left it, under the section spelled "ParitalCallSearch".
+TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
+    QRect placed;
+    {
+        T_Ostrelog w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        TTorvelDockGroup* g = w.partialGroup();
+        EXPECT_TRUE(g->isFloating());
+        EXPECT_TRUE(g->isVisible());
+        EXPECT_TRUE(w.action("ViewPartial")->isChecked());
+        EXPECT_GE(g->height(), 300);
+        EXPECT_GE(g->width(), 200);
+        EXPECT_GE(w.partialSearch()->PartialSearch()->height(), 200);
+        placed = QRect(40, 50, 260, 330);
+        g->setGeometry(placed);
+        placed = g->geometry();
+        w.close();
+    }
+    const IniFile ini(home.filePath("Ostrelog.ini"));
+    EXPECT_TRUE(ini.readBool("ParitalCallSearch", "Floating"));
+    EXPECT_TRUE(ini.readBool("ParitalCallSearch", "Visible"));
+    EXPECT_EQ(ini.readInteger("ParitalCallSearch", "FormLeft"), placed.left());
+    EXPECT_EQ(ini.readInteger("ParitalCallSearch", "FormTop"), placed.top());
+    EXPECT_EQ(ini.readInteger("ParitalCallSearch", "FormWidth"), placed.width());
+    EXPECT_EQ(ini.readInteger("ParitalCallSearch", "FormHeight"), placed.height());
+    {
+        T_Ostrelog w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.partialGroup()->geometry(), placed);
+    }
+    // Saved beyond the desktop's right edge or above it: back on the desktop; hidden stays so.
+    {
+        IniFile s(home.filePath("Ostrelog.ini"));
+        s.writeInteger("ParitalCallSearch", "FormLeft", 100000);
+        s.writeInteger("ParitalCallSearch", "FormTop", -40);
+        s.writeBool("ParitalCallSearch", "Visible", false);
+    }
+    T_Ostrelog w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect desk = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(w.partialGroup()->geometry().right() + 1, desk.width());
+    EXPECT_GE(w.partialGroup()->geometry().top(), 0);
+    EXPECT_LT(w.partialGroup()->geometry().top(), 10); // at most the frame's own margin
+    EXPECT_FALSE(w.partialGroup()->isVisible());
+    EXPECT_FALSE(w.action("ViewPartial")->isChecked());
+}
+
+TEST_F(MainWindowTest, AltLettersOfMenuCommandsDoNotTypeIntoTheCall) {
+    setLastOpened(makeContest());
+    T_Ostrelog w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QLineEdit* call = w.logForm()->Call;
+    call->setFocus();
+    QTest::keyClicks(call, "Q1A");
+    for (Qt::Key k : {Qt::Key_H, Qt::Key_S})
+        QTest::keyClick(call, k, Qt::AltModifier);
+    EXPECT_EQ(call->text(), "Q1A");
+}
+
+// The splash is up, painted, before the main window is built and until it shows.
+TEST_F(MainWindowTest, SplashShowsUntilTheMainWindowIsUp) {
+    T_Uvod splash;
+    splash.showAndPaint();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.size(), QSize(400, 200));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(splash.Gauge->minimum(), 0);
+    EXPECT_EQ(splash.Gauge->maximum(), 30);
+    EXPECT_EQ(splash.Version->text(), T_Uvod::versionLabel());
+    EXPECT_TRUE(splash.Version->text().startsWith("Version "));
+    // The picture has something drawn on the white.
+    const QImage pic = splash.Picture->pixmap().toImage();
+    ASSERT_FALSE(pic.isNull());
+    int inked = 0;
+    for (int y = 0; y < pic.height(); y += 2)
+        for (int x = 0; x < pic.width(); x += 2)
+            inked += qBlue(pic.pixel(x, y)) < 200;
+    EXPECT_GT(inked, 100);
+    splash.advance();
+    splash.advance();
+    EXPECT_EQ(splash.Gauge->value(), 2);
+
+    T_Ostrelog main;
+    EXPECT_TRUE(splash.isVisible()); // built behind the splash
+    bool splashUpWhenShown = false;
+    QTimer::singleShot(0, [&] {
+        splashUpWhenShown = splash.isVisible();
+        main.show();
+    });
+    splash.finish(&main);
+    EXPECT_TRUE(splashUpWhenShown);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST_F(MainWindowTest, FirstStartSpreadsAcrossTheTopOfTheScreen) {
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        T_Ostrelog w;
+        EXPECT_EQ(w.geometry().topLeft(), desk.topLeft());
+        EXPECT_EQ(w.width(), std::min(desk.width(), 1100));
+        EXPECT_EQ(w.height(), std::min(desk.height(), 480));
+        w.resize(500, 300);
+    }
+    T_Ostrelog again; // the operator's own size from now on
+    EXPECT_EQ(again.size(), QSize(500, 300));
 }

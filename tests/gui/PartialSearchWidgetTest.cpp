@@ -202,3 +202,43 @@ TEST_F(PartialSearchWidgetTest, ImportFromTheContextMenuIsSearchedAtOnce) {
     QTest::keyClicks(&call, "Q9OL");
     EXPECT_EQ(control->entries(), QStringList({"Q9OLD=3"}));
 }
+
+// The shown list: a guess of another base call stands until the typed station's own library
+// record is met; then it takes over.
+TEST_F(PartialSearchWidgetTest, TypedStationTakesOverOnlyThroughItsLibraryRecord) {
+    f.qso("AQ51XYZ", "144 MHz", 4, 100, "JN00AA");
+    f.contest.searchTable.refresh();
+    call.setText("Q51XYZ");
+    EXPECT_EQ(control->entries(), QStringList({"AQ51XYZ=1", "Q51XYZ=2"}));
+    EXPECT_EQ(control->firstCandidate(), "AQ51XYZ");
+    EXPECT_EQ(control->locators(), QStringList({"JN00AA", "JN75AA"}));
+
+    ASSERT_TRUE(f.importStations({libraryLine("Q51XYZ", "JN75BB", "", "0100000")}).ok);
+    ASSERT_TRUE(window.attachLibrary(f.dir.path()));
+    call.clear();
+    call.setText("Q51XYZ");
+    EXPECT_EQ(control->entries(), QStringList({"AQ51XYZ=1", "Q51XYZ=2"}));
+    EXPECT_EQ(control->firstCandidate(), "Q51XYZ");
+    EXPECT_EQ(control->locators(), QStringList({"JN75BB"}));
+    EXPECT_EQ(control->libraryBandsText(), "000100000000000");
+}
+
+// A click in the list floating in its own window gives the keyboard back to the call field.
+TEST_F(PartialSearchWidgetTest, ClickGivesTheKeyboardBackToTheCallWindow) {
+    QWidget logWindow;
+    auto* field = new QLineEdit(&logWindow);
+    window.setCallField(field);
+    logWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&logWindow));
+    QTest::keyClicks(&call, "Q5");
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto& item = control->drawnItems()[0];
+    QTest::mouseClick(control, Qt::LeftButton, {},
+                      QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+    EXPECT_EQ(field->text(), "Q51ABC");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&logWindow));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    EXPECT_EQ(field->text(), "Q51ABC7");
+}

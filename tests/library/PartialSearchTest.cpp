@@ -328,3 +328,40 @@ TEST_F(PartialSearchTest, EntriesAreLaidOutInColumns) {
         EXPECT_EQ(items[i].cls, 3);
     }
 }
+
+// The station's own library record takes over from a guess of another base call; without a
+// record the guess and what it collected stand, with the station's QSO locators after it.
+TEST_F(PartialSearchTest, OwnLibraryRecordReplacesAGuessOfAnotherBaseCall) {
+    struct Case {
+        const char* name;
+        QStringList library;
+        QString candidate;
+        QStringList locators;
+        QString libraryBands;
+    };
+    const Case cases[] = {
+        {"logged, no library record",
+         {libraryLine("Q52ABC", "JN65AB", "", "1000000")},
+         "AQ51XYZ",
+         {"JN00AA", "JN75AA"},
+         "000000000000000"},
+        {"logged and in the library",
+         {libraryLine("Q51XYZ", "JN75BB", "", "0100000")},
+         "Q51XYZ",
+         {"JN75BB"},
+         "000100000000000"},
+    };
+    // AQ51XYZ holds the typed text and sorts first: the log pass guesses it.
+    f.qso("AQ51XYZ", B2, 1, 100, "JN00AA");
+    f.qso("Q51XYZ", B70, 1, 100, "JN75AA");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(f.importStations(c.library).ok);
+        ps.reset();
+        EXPECT_EQ(shown("Q51XYZ"), QStringList({"AQ51XYZ=1", "Q51XYZ=2"}));
+        EXPECT_EQ(ps.firstCandidate(), c.candidate);
+        EXPECT_EQ(ps.locators(), c.locators);
+        EXPECT_EQ(ps.libraryBandsText(), c.libraryBands);
+        EXPECT_EQ(ps.workedBandsText(), "000100000000000");
+    }
+}

@@ -54,13 +54,46 @@ TEST_F(ContestFileTest, DescriptorWriteOrderAndNothingWhileClosed) {
     EXPECT_EQ(ini.sections(), expected);
     EXPECT_EQ(ini.keys("EquipementBand5"),
               QStringList({"Band", "PSect", "SPowe", "RX", "TX", "SAnte", "HeightAboveGround",
-                           "HeightAboveSea"}));
+                           "HeightAboveSea", "CommentLines"}));
     EXPECT_EQ(ini.readString("EquipementBand5", "Band"), "1");
     ContestFile reopened;
     ASSERT_TRUE(reopened.open(vhf));
     EXPECT_EQ(reopened.activeBand, 2);
     EXPECT_EQ(reopened.activeOperator, "Q9OP");
     EXPECT_EQ(reopened.header.contestBandNumbers(), QList<int>({5}));
+}
+
+// Operators, band comments and the city survive an open, Save As and a new contest.
+TEST_F(ContestFileTest, OpenKeepsOperatorsCommentsAndCity) {
+    ASSERT_TRUE(contest.open(vhf));
+    contest.header.setOperatorLines({"Q9AB;Q9CD", "Q9EF"});
+    contest.header.setCommentLines(3, {"Rain", "Beacon QRM"});
+    contest.header.RCity = "Kranj";
+    contest.writeDescriptor();
+
+    // Read back from the file by a program that starts afresh.
+    ContestFile restarted;
+    ASSERT_TRUE(restarted.open(vhf));
+    EXPECT_EQ(restarted.header.operatorLines(), QStringList({"Q9AB;Q9CD", "Q9EF"}));
+    EXPECT_EQ(restarted.header.commentLines(3), QStringList({"Rain", "Beacon QRM"}));
+    EXPECT_EQ(restarted.header.RCity, "Kranj");
+
+    // Save As carries them into the copy.
+    const QString copy = dir.filePath("copy.s5m");
+    ASSERT_TRUE(contest.saveAs(copy));
+    EXPECT_EQ(contest.header.operatorLines(), QStringList({"Q9AB;Q9CD", "Q9EF"}));
+    EXPECT_EQ(IniFile(copy).readString("General", "Operator2"), "Q9EF");
+    EXPECT_EQ(IniFile(copy).readString("EquipementBand3", "Comment1"), "Rain");
+
+    // A new contest's descriptor holds none of them: the open keeps what was in use.
+    const QString fresh = dir.filePath("fresh.vhf");
+    ContestFile other;
+    ASSERT_TRUE(other.create(fresh));
+    ASSERT_TRUE(contest.open(fresh));
+    EXPECT_EQ(contest.header.PCall, "");
+    EXPECT_EQ(contest.header.RCity, "Kranj");
+    EXPECT_EQ(contest.header.operatorLines(), QStringList({"Q9AB;Q9CD", "Q9EF"}));
+    EXPECT_EQ(contest.header.commentLines(3), QStringList({"Rain", "Beacon QRM"}));
 }
 
 TEST_F(ContestFileTest, OpenFailuresTellTheOperatorAndLeaveNoContest) {

@@ -21,14 +21,15 @@ TEST(ContestHeaderTest, SaveWritesSectionsAndKeysInTheirOrder) {
     for (int n = 1; n <= 15; ++n)
         sections << "EquipementBand" + QString::number(n);
     EXPECT_EQ(ini.sections(), sections);
-    EXPECT_EQ(ini.keys("General"), QStringList({"TName", "TDateStart", "TDateEnd", "PCall", "PWWL",
-                                                "PAdr1", "PAdr2", "ContestType", "PClub"}));
+    EXPECT_EQ(ini.keys("General"),
+              QStringList({"TName", "TDateStart", "TDateEnd", "PCall", "PWWL", "PAdr1", "PAdr2",
+                           "ContestType", "PClub", "OperatorLines"}));
     EXPECT_EQ(ini.keys("ResponsibleOperator"),
               QStringList({"RName", "RCall", "RAdr1", "RAdr2", "RPoCo", "RCity", "RCoun", "RPhon",
                            "RHBBS"}));
     EXPECT_EQ(ini.keys("EquipementBand4"),
               QStringList({"Band", "PSect", "SPowe", "RX", "TX", "SAnte", "HeightAboveGround",
-                           "HeightAboveSea"}));
+                           "HeightAboveSea", "CommentLines"}));
     EXPECT_EQ(ini.readString("EquipementBand4", "Band"), "1");
     EXPECT_EQ(ini.readString("EquipementBand5", "Band"), "0");
 
@@ -59,6 +60,80 @@ TEST(ContestHeaderTest, MissingKeysReadEmptyButTheCityStays) {
     EXPECT_FALSE(h.bands[2].Band);
     EXPECT_EQ(h.ContestType, 5);
     EXPECT_EQ(h.scoringType(), 1);
+}
+
+// The operator list and the band comments live in the descriptor under keys of their own;
+// a file without them (older, or a new contest's) leaves what the operator typed.
+TEST(ContestHeaderTest, OperatorsAndCommentsRoundTrip) {
+    struct Case {
+        const char* name;
+        QString operators;
+        QString comments;
+    };
+    const Case cases[] = {
+        {"two operators, two comment lines", "Q9AB;Q9CD\nQ9EF", "Rain\nQRM from a beacon"},
+        {"empty lines inside and at the end", "Q9AB\n\nQ9EF", "\nlate start\n\n"},
+        {"one line with separators and spaces", "Q9AB ; Q9CD", "[Remarks] = ok"},
+        {"nothing at all", "", ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("c.vhf");
+        ContestHeader h;
+        h.Operators = c.operators;
+        h.bands[2].Comments = c.comments;
+        {
+            IniFile ini(path);
+            h.save(ini);
+        }
+        ContestHeader back;
+        back.Operators = "stale";
+        back.bands[2].Comments = "stale";
+        back.bands[3].Comments = "stale";
+        back.load(IniFile(path));
+        EXPECT_EQ(back.Operators, c.operators) << c.name;
+        EXPECT_EQ(back.bands[2].Comments, c.comments) << c.name;
+        EXPECT_EQ(back.bands[3].Comments, "") << c.name; // stored empty, so emptied
+    }
+}
+
+TEST(ContestHeaderTest, ShorterListsLeaveNoOldLinesAndOldFilesKeepTheText) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.vhf");
+    ContestHeader h;
+    h.setOperatorLines({"Q9AB", "Q9CD", "Q9EF"});
+    h.setCommentLines(4, {"a", "b"});
+    {
+        IniFile ini(path);
+        h.save(ini);
+        h.setOperatorLines({"Q9XY"});
+        h.setCommentLines(4, {});
+        h.save(ini);
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString("General", "OperatorLines"), "1");
+    EXPECT_EQ(ini.readString("General", "Operator1"), "Q9XY");
+    EXPECT_FALSE(ini.valueExists("General", "Operator2"));
+    EXPECT_FALSE(ini.valueExists("General", "Operator3"));
+    EXPECT_FALSE(ini.valueExists("EquipementBand4", "Comment1"));
+    ContestHeader back;
+    back.load(ini);
+    EXPECT_EQ(back.operatorLines(), QStringList({"Q9XY"}));
+    EXPECT_EQ(back.commentLines(4), QStringList());
+
+    // A descriptor written before the lists were stored: the header keeps its text.
+    {
+        IniFile old(dir.filePath("old.vhf"));
+        old.writeString("General", "PCall", "Q9OLD");
+        old.writeString("EquipementBand4", "Band", "1");
+    }
+    ContestHeader kept;
+    kept.Operators = "Q9AB\nQ9CD";
+    kept.bands[3].Comments = "typed";
+    kept.load(IniFile(dir.filePath("old.vhf")));
+    EXPECT_EQ(kept.PCall, "Q9OLD");
+    EXPECT_EQ(kept.Operators, "Q9AB\nQ9CD");
+    EXPECT_EQ(kept.bands[3].Comments, "typed");
 }
 
 TEST(ContestHeaderTest, MemoTextAndItsLines) {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,7 +33,16 @@ QString backupFolder(const IniFile& settings) {
     return settings.readString("Backup", "BackupDirectory", Platform::homeFolder() + "Backup/");
 }
 
-const char* const NoContestCaption = "Please start new contest or open it from &File menu";
+// A dock title shows "&" as it stands, so the caption carries no accelerator mark.
+const char* const NoContestCaption = "Please start new contest or open it from File menu";
+
+// Where the partial call search floats at the first start: its design size at the right.
+QRect partialSearchDesign() {
+    const QSize size(300, 400);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return QRect(QPoint(std::max(0, desk.right() - size.width() - 20), desk.top() + 120), size);
+}
 } // namespace
 
 T_Ostrelog::T_Ostrelog(QWidget* parent)
@@ -46,8 +56,14 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     editHeader = headerDialogHook(this);
     setCaption("Ostrelog by Q9XYZ");
 
-    restoreGeometry(
-        QByteArray::fromBase64(settings_.readString("Ostrelog", "Geometry").toLatin1()));
+    if (!restoreGeometry(
+            QByteArray::fromBase64(settings_.readString("Ostrelog", "Geometry").toLatin1()))) {
+        // First start: a frame across the top of the screen, wide enough for the entry line.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        setGeometry(desk.left(), desk.top(), std::min(desk.width(), 1100),
+                    std::min(desk.height(), 480));
+    }
     buildMenus();
     buildButtons();
     recent_ = std::make_unique<TRecentList>(settings_, menu("File"),
@@ -228,7 +244,8 @@ void T_Ostrelog::buildButtons() {
         b->setToolTip(hint);
         b->setEnabled(bool(run));
         if (run) connect(b, &QToolButton::clicked, this, [run] { run(); });
-        bar->addWidget(b);
+        // A toolbar shows or hides its widgets through their actions.
+        b->setProperty("barAction", QVariant::fromValue(bar->addWidget(b)));
         return b;
     };
     add("RecalculateScore", "Recalculate score", "", [this] { logForm_->updateScoreLine(); });
@@ -238,7 +255,10 @@ void T_Ostrelog::buildButtons() {
     add("SHDX", "SH/DX", "Send SH/DX to DXCluster", nullptr);
     add("SPOT", "SPOT", "", nullptr);
     add("PostContest", "POSTCONTEST", "", [this] { postContestSwitch(); });
-    add("CQFreq", "CQ FREQ", "", nullptr)->setVisible(false);
+    add("CQFreq", "CQ FREQ", "", nullptr)
+        ->property("barAction")
+        .value<QAction*>()
+        ->setVisible(false);
 }
 
 QAction* T_Ostrelog::action(const QString& name) const {
@@ -282,6 +302,9 @@ void T_Ostrelog::firstShow() {
     const int interval = settings_.readInteger("Backup", "BackupInterval", 60);
     if (settings_.readBool("Backup", "EnableBackup", false) && interval > 0)
         backupTimer_->start(interval * 1000);
+    // Floating at a usable size until the operator places it; the place is kept.
+    partialGroup_->restoreLayout(settings_, this, partialSearchDesign(), action("ViewPartial"),
+                                 true);
     logForm_->setMode(T_LogForm::ContestEntry);
     logForm_->Time_->setText(Platform::clock().utcNow().toString("hh:mm"));
     if (contest_.isOpen()) logForm_->modeChange();
@@ -291,6 +314,7 @@ void T_Ostrelog::firstShow() {
 
 void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
+    if (shown_) partialGroup_->saveLayout(settings_, action("ViewPartial"));
     contest_.writeDescriptor();
     closed_ = true;
     e->accept();
@@ -306,7 +330,10 @@ void T_Ostrelog::refreshTitles() {
     QApplication::setApplicationName("Ostrelog");
     if (!contest_.descriptor()) return;
     const ContestHeader& h = contest_.header;
-    setCaption(h.TName + " (" + contest_.descriptorPath() + ") - Ostrelog by Q9KLM");
+    // Without a contest name the path stands alone, not behind a blank in parentheses.
+    const QString named = h.TName.isEmpty() ? contest_.descriptorPath()
+                                            : h.TName + " (" + contest_.descriptorPath() + ")";
+    setCaption(named + " - Ostrelog by Q9KLM");
     const QString date =
         QLocale().toString(Platform::clock().utcNow().date(), QLocale::ShortFormat);
     logGroup_->setCaption(date + ", " + h.PCall + " - " + h.PWWL + " op. " +
@@ -329,7 +356,8 @@ void T_Ostrelog::openContest(const QString& path) {
     }
     enableMenus();
     logForm_->setMode(mode == T_LogForm::Loading ? T_LogForm::ContestEntry : mode);
-    if (ok) recent_->add(contest_.descriptorPath());
+    // Also a contest whose table would not open goes to the top of the list.
+    if (contest_.descriptor()) recent_->add(contest_.descriptorPath());
     focusCall();
 }
 
@@ -360,9 +388,11 @@ void T_Ostrelog::newContest() {
     lastFolder_ = QFileInfo(*path).absolutePath();
     ContestFile fresh;
     if (!fresh.create(*path)) return;
-    ContestHeader header;
+    // From the header in use: the new file holds no header yet, so every field empties but
+    // the city, the operator list and the band comments, which the operator keeps.
+    ContestHeader header = contest_.header;
     header.load(IniFile(*path));
-    if (settings_.readBool("General", "LoadDefaults", false)) {
+    if (settings_.readBool("General", "LoadDefaults", true)) {
         IniFile defaults(Platform::homeFolder() + "UserInfo.ini");
         header.loadGeneral(defaults);
         header.loadResponsible(defaults);

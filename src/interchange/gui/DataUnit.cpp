@@ -3,6 +3,7 @@
 #include "BandDataUnit.h"
 #include "core/Bands.h"
 #include "core/gui/LocatorEdit.h"
+#include "core/gui/UpperCase.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 
@@ -57,6 +58,7 @@ T_DataForm::T_DataForm(ContestHeader& header, const QString& userInfoPath, bool 
     DateStart = lineEdit(general, "DateStart");
     DateEnd = lineEdit(general, "DateEnd");
     Call = lineEdit(general, "Call");
+    Call->setValidator(new TUpperCase(Call));
     WWL_sent = new TLocatorEdit(general);
     WWL_sent->setObjectName("WWL_sent");
     Adress1 = lineEdit(general, "Adress1");
@@ -107,6 +109,7 @@ T_DataForm::T_DataForm(ContestHeader& header, const QString& userInfoPath, bool 
     auto* responsible = new QWidget;
     RName = lineEdit(responsible, "RName");
     RCallSign = lineEdit(responsible, "RCallSign");
+    RCallSign->setValidator(new TUpperCase(RCallSign));
     RAdress1 = lineEdit(responsible, "RAdress1");
     RAdress2 = lineEdit(responsible, "RAdress2");
     RPostalCode = lineEdit(responsible, "RPostalCode");
@@ -240,7 +243,7 @@ void T_DataForm::readHeader(ContestHeader& h) const {
     h.TName = ContestName->text();
     h.TDateStart = DateStart->text();
     h.TDateEnd = DateEnd->text();
-    h.PCall = Call->text();
+    h.PCall = Call->text().toUpper();
     h.PWWL = WWL_sent->text();
     h.PAdr1 = Adress1->text();
     h.PAdr2 = Adress2->text();
@@ -249,7 +252,7 @@ void T_DataForm::readHeader(ContestHeader& h) const {
     h.PClub = RadioClub->text();
     h.Operators = Operators->toPlainText();
     h.RName = RName->text();
-    h.RCall = RCallSign->text();
+    h.RCall = RCallSign->text().toUpper();
     h.RAdr1 = RAdress1->text();
     h.RAdr2 = RAdress2->text();
     h.RPoCo = RPostalCode->text();

@@ -85,6 +85,8 @@ void T_PartialCallSearch::onCallClicked(const QString& call) {
     emit callClicked(call);
     if (!callField_ || !callField_->isVisible()) return;
     callField_->setText(call);
+    // The keyboard goes back with the call: the list may float in a window of its own.
+    callField_->window()->activateWindow();
     callField_->setFocus();
     callField_->setCursorPosition(int(call.size()));
 }

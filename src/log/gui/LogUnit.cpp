@@ -9,6 +9,7 @@
 #include "core/gui/NREdit.h"
 #include "core/gui/RSTEdit.h"
 #include "core/gui/TimeEdit.h"
+#include "core/gui/UpperCase.h"
 #include "library/gui/CPartialSearch.h"
 #include "log/ContestFile.h"
 #include "log/QsoPosting.h"
@@ -30,7 +31,6 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
 const char* const CallCommands[] = {"OPON", "QSY", "QRT", "SOUND", "NOSOUND"};
@@ -40,16 +40,29 @@ const char* const WebSearch = "https://www.google.com/search?sourceid=navclient&
 constexpr int EntryPanelHeight = 28;
 constexpr int DegreeSign = 0xB0;
 
-// Callsigns are upper case whatever the keyboard gives; done in the validator so that the
-// field changes (and the lookup runs) once per key.
-class UpperCase : public QValidator {
+// The call field: on entering it the caret goes to the end, also when the focus arrives by
+// Tab, where a plain edit would select the whole call for the next key to overwrite.
+class CallEdit : public QLineEdit {
   public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        deselect();
+        setCursorPosition(int(text().size()));
     }
 };
+
+// Alt+letter keys that name a command of the log window or the main window. They never type
+// their letter, also while their command is not there yet.
+bool isAltCommandKey(int key) {
+    for (const int k :
+         {Qt::Key_A, Qt::Key_B, Qt::Key_D, Qt::Key_E, Qt::Key_G, Qt::Key_H, Qt::Key_K, Qt::Key_M,
+          Qt::Key_N, Qt::Key_R, Qt::Key_S, Qt::Key_T, Qt::Key_U, Qt::Key_W, Qt::Key_Y})
+        if (key == k) return true;
+    return false;
+}
 
 QString degrees(int value) {
     return QString::number(value) + QChar(DegreeSign);
@@ -131,10 +144,10 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
     EntryPanel->setFixedHeight(EntryPanelHeight);
     Time_ = new TTimeEdit(EntryPanel);
     Time_->setObjectName("Time_");
-    Call = new QLineEdit(EntryPanel);
+    Call = new CallEdit(EntryPanel);
     Call->setObjectName("Call");
     Call->setMaxLength(14);
-    Call->setValidator(new UpperCase(Call));
+    Call->setValidator(new TUpperCase(Call));
     Sent_RST = new TRSTEdit(EntryPanel);
     Sent_RST->setObjectName("Sent_RST");
     Sent_RST->setText("59");
@@ -173,6 +186,8 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
     QPalette red = Duplicate_QSO->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Duplicate_QSO->setPalette(red);
+    // "Dupe" stands clear of the heading beside it.
+    Duplicate_QSO->setIndent(6);
     Date_ = new QLabel(EntryPanel);
     Date_->setObjectName("Date_");
     Date_->hide();
@@ -392,7 +407,8 @@ void T_LogForm::contestClosed() {
 }
 
 void T_LogForm::updateScoreLine() {
-    if (!logOpen()) return;
+    // Post-contest entry and browsing keep the last contest-mode recount (and its marks).
+    if (!logOpen() || mode_ != ContestEntry) return;
     summary_.contestType = std::uint8_t(contest_->header.scoringType());
     RebuildSummary(summary_, contest_->tekmovanjeTable);
     LabelODX->setText(ScoreLineText(summary_));
@@ -584,7 +600,7 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
         if (cluster_->connected()) cluster_->AnnounceSpot();
         return true;
     default:
-        return false;
+        return isAltCommandKey(e->key());
     }
 }
 
@@ -595,7 +611,7 @@ bool T_LogForm::keyPress(QWidget* field, QKeyEvent* e) {
         escape();
         return true;
     }
-    if (field == ModeCombo) return false;
+    if (field == ModeCombo) return modeListKey(e);
     const QString text = e->text();
     const QChar ch = text.size() == 1 ? text[0] : QChar();
     const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
@@ -633,6 +649,25 @@ bool T_LogForm::keyPress(QWidget* field, QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Backtab && !command) {
         focusNextStop(field, false);
+        return true;
+    }
+    return false;
+}
+
+bool T_LogForm::modeListKey(QKeyEvent* e) {
+    // The mode list stands in the mode field's place: the entry line's keys work there too.
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (command) return false;
+    if (e->text() == ",") {
+        Sent_RST->setFocus();
+        return true;
+    }
+    if (e->text() == ".") {
+        Received_RST->setFocus();
+        return true;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        enterOrSpace(Mode, true);
         return true;
     }
     return false;
@@ -767,8 +802,6 @@ void T_LogForm::fieldEntered(QWidget* field) {
         ModeCombo->setFocus();
         return;
     }
-    // The caret goes to the end (the entry controls place their own).
-    if (field == Call) Call->setCursorPosition(int(Call->text().size()));
 }
 
 void T_LogForm::fieldLeft(QWidget* field) {
@@ -1092,7 +1125,13 @@ void T_LogForm::setEntryFont(const QString& family) {
         f.setPixelSize(reportOrMode ? small : big);
         w->setFont(f);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{Date_, LabelODX}) {
+    for (TLibraryLocatorLabel* l : LibraryLocators) {
+        QFont f = l->font();
+        f.setFamily(family);
+        l->setFont(f);
+    }
+    layoutStatusLine();
+    for (QWidget* w : std::initializer_list<QWidget*>{Date_, LabelODX, LabelFrequency}) {
         QFont f = w->font();
         f.setFamily(family);
         w->setFont(f);

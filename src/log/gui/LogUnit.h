@@ -133,7 +133,8 @@ class T_LogForm : public QWidget {
     // Serial number of the QSO being edited; 0 when a new QSO is entered.
     int editedSentNumber() const { return editedSentNumber_; }
     const TContest& summary() const { return summary_; }
-    // Full recount of the band and the score line ("Recalculate score", after changes).
+    // Full recount of the band and the score line ("Recalculate score", after changes); only
+    // in contest entry.
     void updateScoreLine();
     bool lastLookupDupe() const { return lastDupe_; }
 
@@ -209,6 +210,7 @@ class T_LogForm : public QWidget {
     bool keyPress(QWidget* field, QKeyEvent* event);
     bool shortcutKey(QWidget* field, QKeyEvent* event);
     void enterOrSpace(QWidget* field, bool enter);
+    bool modeListKey(QKeyEvent* event);
     bool runCallCommand(const QString& text);
     void focusNextStop(QWidget* from, bool forward = true);
     void fieldEntered(QWidget* field);
