@@ -111,19 +111,25 @@ static void BM_GridEditAndRepost(benchmark::State& state) {
     Bench::showLogForm(form);
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> pick(1, BandQsos);
-    std::vector<double> edits;
+    std::vector<double> edits, cpu;
     int n = 0;
     for (auto _ : state) {
         w.contest.logTable.locate("Sent_QSO_number", pick(rng));
         form.LoadForEdit();
         form.Received_WWL->setText(++n % 2 ? "JN76TO" : "JN86AJ");
         form.Received_WWL->setFocus();
+        const double c0 = Bench::threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         press(form.Received_WWL, Qt::Key_Return);
         edits.push_back(since(t0));
+        cpu.push_back(Bench::threadCpuMs() - c0);
         if (form.editedSentNumber() != 0) return state.SkipWithError("edit not stored");
     }
+    if (form.summary().qsoCount != BandQsos) return state.SkipWithError("no recount");
+    // The wall time holds the durable commit (the disk's flush); the CPU time what the
+    // program itself spends.
     state.counters["median_ms"] = Bench::percentile(edits, 0.5);
     state.counters["p99_ms"] = Bench::percentile(edits, 0.99);
+    state.counters["cpu_median_ms"] = Bench::percentile(cpu, 0.5);
 }
 BENCHMARK(BM_GridEditAndRepost)->Unit(benchmark::kMillisecond)->Iterations(200);

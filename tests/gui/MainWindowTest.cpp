@@ -1,5 +1,6 @@
 #include "app/gui/OstrelogUnit.h"
 #include "common/TestSupport.h"
+#include "log/gui/LogGrid.h"
 #include "log/gui/LogUnit.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -10,8 +11,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -194,4 +197,35 @@ TEST(RecentList, KeepsFiveMostRecentWithoutDuplicates) {
     }
     EXPECT_EQ(ini.readString("RecentFiles", "Item00"), "/new&file");
     EXPECT_EQ(ini.readString("RecentFiles", "Item40"), "/f2");
+}
+
+TEST_F(MainWindowTest, RefreshDrawsOtherStationsQsosAndTheGridLayoutSurvivesARestart) {
+    const QString path = makeContest();
+    setLastOpened(path);
+    const int wwl = 12; // the locator column's creation number
+    {
+        T_Ostrelog w;
+        w.firstShow();
+        ASSERT_TRUE(w.contest().isOpen());
+        ASSERT_EQ(QProcess::execute(OSTRELOG_WRITER_PATH, {path, "432 MHz", "Q2W", "3"}), 0);
+        w.action("Refresh")->trigger();
+        EXPECT_EQ(w.logForm()->Grid->model()->rowCount(), 3);
+        QHeaderView* h = w.logForm()->Grid->horizontalHeader();
+        h->moveSection(h->visualIndex(wwl), 2);
+        h->resizeSection(wwl, 111);
+        w.close(); // contest entry: the layout is saved
+    }
+    {
+        T_Ostrelog w;
+        QHeaderView* h = w.logForm()->Grid->horizontalHeader();
+        EXPECT_EQ(h->visualIndex(wwl), 2);
+        EXPECT_EQ(h->sectionSize(wwl), 111);
+        w.firstShow();
+        w.postContestSwitch();
+        ASSERT_EQ(w.logForm()->mode(), T_LogForm::PostContest);
+        h->resizeSection(wwl, 55);
+        w.close(); // post-contest entry: nothing is saved
+    }
+    EXPECT_EQ(IniFile(home.filePath("Ostrelog.ini")).readInteger("LogGrid", "Column[12].Width"),
+              111);
 }
