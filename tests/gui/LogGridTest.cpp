@@ -12,6 +12,7 @@
 namespace {
 struct LogGridTest : LogFormTest {
     const QString band = "432 MHz"; // the band the fixture's window opens on
+    int own = 0;                    // QSOs this station posted
 
     LogGrid* grid() { return form->Grid; }
     LogGridModel* model() { return form->Grid->logModel(); }
@@ -403,11 +404,19 @@ TEST_F(LogGridTest, QsosOfAnotherStationAppearAfterEveryRefreshPath) {
         {"Recalculate score", [](LogGridTest& t) { t.form->updateScoreLine(); }, false},
         {"mode change",
          [](LogGridTest& t) { QTest::keyClick(t.form->Call, Qt::Key_M, Qt::AltModifier); }, true},
+        // The station's own QSO, through the ten-minute check in a type-1 contest.
+        {"Enter",
+         [](LogGridTest& t) {
+             t.logQsoByKeys("Q7OWN" + QString::number(++t.own), "5", "JN76TO");
+             t.form->clockTick();
+         },
+         false},
     };
     for (int type : {0, 1})
         for (const Path& p : paths) {
             if (p.typeOneOnly && type == 0) continue;
             open(type);
+            own = 0;
             int posted = 0;
             for (const char* prefix : {"Q2W", "Q3W"}) {
                 ASSERT_EQ(QProcess::execute(OSTRELOG_WRITER_PATH,
@@ -415,10 +424,10 @@ TEST_F(LogGridTest, QsosOfAnotherStationAppearAfterEveryRefreshPath) {
                           0);
                 posted += 2;
                 p.run(*this);
-                EXPECT_EQ(model()->rowCount(), posted) << p.name << " type " << type;
-                EXPECT_EQ(grid()->currentIndex().row(), posted - 1) << p.name;
+                EXPECT_EQ(model()->rowCount(), posted + own) << p.name << " type " << type;
+                EXPECT_EQ(grid()->currentIndex().row(), posted + own - 1) << p.name;
                 form->clockTick(); // and an ordinary tick keeps them
-                EXPECT_EQ(model()->rowCount(), posted) << p.name << " type " << type;
+                EXPECT_EQ(model()->rowCount(), posted + own) << p.name << " type " << type;
             }
         }
 }
