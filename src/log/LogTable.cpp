@@ -407,7 +407,8 @@ class SharedTable {
         return stored.rowId;
     }
 
-    void update(const QsoRecord& r) {
+    // One statement, so a row is either all old or all new; false when the row is gone.
+    bool update(const QsoRecord& r) {
         QStringList sets;
         for (const QString& n : LogColumns::names())
             sets << '"' + n + "\"=?";
@@ -415,16 +416,20 @@ class SharedTable {
         bindRecord(s, r, 1);
         s.bindInt(ColumnCount + 1, r.rowId);
         s.step();
+        if (sqlite3_changes(db_) == 0) return false;
         record(Change::Update, r);
+        return true;
     }
 
-    void remove(qint64 rowId) {
+    bool remove(qint64 rowId) {
         Stmt s(db_, QString("DELETE FROM %1 WHERE rowid=?").arg(kTable));
         s.bindInt(1, rowId);
         s.step();
+        if (sqlite3_changes(db_) == 0) return false;
         QsoRecord r;
         r.rowId = rowId;
         record(Change::Delete, r);
+        return true;
     }
 
     // Several writes as one transaction: all of them or none. Every cursor reloads afterwards
@@ -1125,6 +1130,30 @@ void LogCursor::updateRecords(const std::vector<QsoRecord>& records) {
         r.cutToWidths();
     table_->updateAll(cut);
     sync();
+}
+
+bool LogCursor::updateExisting(const QsoRecord& record) {
+    if (!table_) throw TableError(TableError::Other, "Table is not open");
+    QsoRecord cut = record;
+    cut.cutToWidths();
+    const bool stored = table_->update(cut);
+    sync();
+    return stored;
+}
+
+bool LogCursor::removeRow(qint64 rowId) {
+    if (!table_) throw TableError(TableError::Other, "Table is not open");
+    sync();
+    const int keep = pos_;
+    const bool removed = table_->remove(rowId);
+    sync();
+    pos_ = std::min(keep, std::max(0, int(rows_.size()) - 1));
+    return removed;
+}
+
+qint64 LogCursor::generation() const {
+    sync();
+    return seenGeneration_;
 }
 
 void LogCursor::refresh() {

@@ -125,6 +125,14 @@ class LogCursor {
     void replaceBand(const QString& band, std::vector<QsoRecord> records);
     // Stores changed rows (found by rowId) in one transaction.
     void updateRecords(const std::vector<QsoRecord>& records);
+    // Stores one row (found by rowId) whole; false when no such row is left because another
+    // program deleted it.
+    bool updateExisting(const QsoRecord& record);
+    // Deletes the row with this rowId; false when no such row is left.
+    bool removeRow(qint64 rowId);
+    // Changes whenever the rows this program can see change, whoever wrote them: a view that
+    // shows the rows compares it to know when to draw them again.
+    qint64 generation() const;
 
     // Brings in rows that other programs wrote since the last look.
     void refresh();

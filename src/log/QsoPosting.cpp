@@ -310,24 +310,49 @@ bool PostEdited(ContestFile& contest, const EntryValues& e, int editedSentNumber
     if (!contest.isOpen()) return false;
     LogCursor& view = contest.logTable;
     if (!view.locate("Sent_QSO_number", editedSentNumber)) return false;
+    return PostEditedRow(contest, e, editedSentNumber, view.current().rowId) == EditResult::Stored;
+}
+
+EditResult PostEditedRow(ContestFile& contest, const EntryValues& e, int editedSentNumber,
+                         qint64 rowId) {
+    if (!contest.isOpen()) return EditResult::Failed;
+    LogCursor& view = contest.logTable;
+    // Another station may have deleted the row since it was loaded.
+    view.refresh();
+    auto find = [&] {
+        const auto& rows = view.rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].rowId == rowId) {
+                view.setRecNo(int(i) + 1);
+                return true;
+            }
+        return false;
+    };
+    if (!find()) {
+        Platform::prompter().showMessage(RowGoneText);
+        return EditResult::Gone;
+    }
     bool a = false, b = false;
     if (ContestTypeOf(contest) == 1) {
         a = CheckTenMinuteRule(contest, e.mode, e.time, editedSentNumber);
         b = CheckThreeOnChannel(contest, e.mode, e.exchange, e.time, editedSentNumber);
-        view.locate("Sent_QSO_number", editedSentNumber);
+        find();
     }
     QsoRecord row = view.current();
     applyEdit(row, contest, e, a, b);
     if (contest.mirrorOpen()) {
         LogCursor& m = contest.mirror();
+        bool mirrored = false;
         try {
             if (m.recordCount() > 0 && m.current().Sent_QSO_number == editedSentNumber) {
                 QsoRecord mine = m.current();
                 applyEdit(mine, contest, e, a, b);
-                m.updateRecords({mine});
-            } else {
-                QsoRecord fresh;
-                applyEdit(fresh, contest, e, a, b);
+                if (m.updateExisting(mine)) mirrored = true;
+            }
+            if (!mirrored) {
+                // The mirror gets the whole row, so that its copy is complete.
+                QsoRecord fresh = row;
+                fresh.rowId = 0;
                 m.appendRecord(fresh);
             }
         } catch (const TableError& err) {
@@ -335,12 +360,74 @@ bool PostEdited(ContestFile& contest, const EntryValues& e, int editedSentNumber
         }
     }
     try {
-        view.updateRecords({row});
+        if (!view.updateExisting(row)) {
+            Platform::prompter().showMessage(RowGoneText);
+            return EditResult::Gone;
+        }
+    } catch (const TableError& err) {
+        Platform::prompter().showMessage(err.message);
+        return EditResult::Failed;
+    }
+    view.last();
+    return EditResult::Stored;
+}
+
+bool StoreNote(ContestFile& contest, qint64 rowId, const QString& note) {
+    if (!contest.isOpen()) return false;
+    LogCursor& view = contest.logTable;
+    view.refresh();
+    for (const QsoRecord& r : view.rows())
+        if (r.rowId == rowId) {
+            QsoRecord row = r;
+            row.Remarks = note.left(NoteLength);
+            try {
+                if (view.updateExisting(row)) return true;
+            } catch (const TableError& err) {
+                Platform::prompter().showMessage(err.message);
+                return false;
+            }
+            break;
+        }
+    Platform::prompter().showMessage(RowGoneText);
+    return false;
+}
+
+bool DeleteQso(ContestFile& contest, qint64 rowId) {
+    if (!contest.isOpen()) return false;
+    try {
+        // Only the log: the mirror keeps its copy of every QSO ever posted.
+        if (contest.logTable.removeRow(rowId)) return true;
     } catch (const TableError& err) {
         Platform::prompter().showMessage(err.message);
         return false;
     }
-    view.last();
-    return true;
+    Platform::prompter().showMessage(RowGoneText);
+    return false;
+}
+
+EntryValues EntryOfRecord(const ContestFile& contest, const QsoRecord& r) {
+    EntryValues e;
+    e.date = r.Date;
+    e.time = r.Time.toString("hh:mm");
+    e.timeTagSeconds = r.Time.second();
+    e.band = r.Band;
+    e.bandList = contest.header.contestBandNames();
+    e.sentNumber = QString::number(r.Sent_QSO_number);
+    e.call = r.Call;
+    e.mode = r.Mode;
+    e.sentRst = r.Sent_RST;
+    e.receivedRst = r.Received_RST;
+    e.receivedNumber = QString::number(r.Received_QSO_number);
+    e.exchange = r.Received_Exchange;
+    e.locator = r.Received_WWL;
+    e.distanceTag = r.QSO_distance;
+    e.headingTag = r.QSO_azimuth;
+    if (const auto tags = TagsOfLocator(contest.header.PWWL, r.Received_WWL)) {
+        e.distanceTag = tags->distance;
+        e.headingTag = tags->heading;
+    }
+    e.dupeLabel = r.Duplicate_QSO.isEmpty() ? QString() : QString("Dupe");
+    e.op = contest.activeOperator;
+    return e;
 }
 } // namespace QsoPosting

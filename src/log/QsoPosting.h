@@ -92,4 +92,23 @@ bool PostNew(ContestFile& contest, const EntryValues& entry, const QStringList& 
 // Writes the entry line back into the edited QSO (the log view cursor's row with that serial
 // number) and its mirror row.
 bool PostEdited(ContestFile& contest, const EntryValues& entry, int editedSentNumber);
+
+// Told when the row being edited, noted or deleted is no longer in the log.
+inline const char* const RowGoneText =
+    "This QSO is no longer in the log (deleted at another station). Nothing was changed.";
+enum class EditResult { Stored, Failed, Gone };
+// The edit path for the row with this rowId (the row loaded for editing), after a re-read of
+// the shared table: mirror row first, then the log row, each written whole. Gone (and told)
+// when another station deleted the row meanwhile; nothing is written then.
+EditResult PostEditedRow(ContestFile& contest, const EntryValues& entry, int editedSentNumber,
+                         qint64 rowId);
+// The entry line as loading the QSO for editing fills it; the locator's distance and heading
+// recomputed, "Dupe" for a QSO marked as one.
+EntryValues EntryOfRecord(const ContestFile& contest, const QsoRecord& record);
+
+// A note keeps its first 30 characters: the log view handles the column at that width.
+constexpr int NoteLength = 30;
+bool StoreNote(ContestFile& contest, qint64 rowId, const QString& note);
+// Deletes the QSO from the log table only (the mirror keeps its copy).
+bool DeleteQso(ContestFile& contest, qint64 rowId);
 } // namespace QsoPosting

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Prompter.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,3 +45,27 @@ void expectNoMore(const QStringList& args);
 
 void out(const QString& line); // one line on stdout, 8-bit text
 void err(const QString& line); // one line on stderr
+
+// Passes questions on and remembers whether one was asked (a refusal without a question
+// prints "refused").
+class CountingPrompter : public Prompter {
+  public:
+    explicit CountingPrompter(Prompter& inner) : inner_(inner) {}
+    void showMessage(const QString& text) override { inner_.showMessage(text); }
+    bool askYesNo(const QString& text) override {
+        ++asked;
+        return inner_.askYesNo(text);
+    }
+    std::optional<QString> inputBox(const QString& c, const QString& p, const QString& i) override {
+        return inner_.inputBox(c, p, i);
+    }
+    int asked = 0;
+
+  private:
+    Prompter& inner_;
+};
+
+struct QsoRecord;
+// The lines of "list": the column names, then one line per QSO, tab-separated.
+QString listHeaderLine();
+QString listLine(const QsoRecord& record);

@@ -40,19 +40,6 @@ QString readablePath(QStringList& args) {
     return takeReadableFile(args, "contest file");
 }
 
-QString cell(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString("yyyy-MM-dd");
-    case QMetaType::QTime:
-        return v.toTime().toString("hh:mm:ss");
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString("yyyy-MM-dd hh:mm:ss");
-    default:
-        return v.toString();
-    }
-}
-
 int runNew(QStringList& args) {
     const QString path = takePositional(args, "contest file");
     ContestHeader h;
@@ -126,13 +113,9 @@ int runList(QStringList& args) {
     LogCursor& c = contest.tekmovanjeTable;
     c.setIndex("");
     if (band) c.setFilter("Band=" + *band);
-    out(LogColumns::names().join('\t'));
-    for (const QsoRecord& r : c.rows()) {
-        QStringList cells;
-        for (const QVariant& v : r.values())
-            cells << cell(v);
-        out(cells.join('\t'));
-    }
+    out(listHeaderLine());
+    for (const QsoRecord& r : c.rows())
+        out(listLine(r));
     return 0;
 }
 

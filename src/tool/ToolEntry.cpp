@@ -12,24 +12,6 @@
 #include <QFileInfo>
 
 namespace {
-// Passes questions on and remembers whether one was asked.
-class CountingPrompter : public Prompter {
-  public:
-    explicit CountingPrompter(Prompter& inner) : inner_(inner) {}
-    void showMessage(const QString& text) override { inner_.showMessage(text); }
-    bool askYesNo(const QString& text) override {
-        ++asked;
-        return inner_.askYesNo(text);
-    }
-    std::optional<QString> inputBox(const QString& c, const QString& p, const QString& i) override {
-        return inner_.inputBox(c, p, i);
-    }
-    int asked = 0;
-
-  private:
-    Prompter& inner_;
-};
-
 int add(QStringList& args) {
     const QString path = takeReadableFile(args, "contest file");
     EntryValues e;

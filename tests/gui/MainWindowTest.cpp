@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "library/gui/CPartialSearch.h"
 #include "library/gui/PartialSearchUnit.h"
+#include "log/gui/LogGrid.h"
 #include "log/gui/LogUnit.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -15,10 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -422,4 +425,33 @@ TEST_F(MainWindowTest, FirstStartSpreadsAcrossTheTopOfTheScreen) {
     }
     T_Ostrelog again; // the operator's own size from now on
     EXPECT_EQ(again.size(), QSize(500, 300));
+TEST_F(MainWindowTest, RefreshDrawsOtherStationsQsosAndTheGridLayoutSurvivesARestart) {
+    const QString path = makeContest();
+    setLastOpened(path);
+    const int wwl = 12; // the locator column's creation number
+    {
+        T_Ostrelog w;
+        w.firstShow();
+        ASSERT_TRUE(w.contest().isOpen());
+        ASSERT_EQ(QProcess::execute(OSTRELOG_WRITER_PATH, {path, "432 MHz", "Q2W", "3"}), 0);
+        w.action("Refresh")->trigger();
+        EXPECT_EQ(w.logForm()->Grid->model()->rowCount(), 3);
+        QHeaderView* h = w.logForm()->Grid->horizontalHeader();
+        h->moveSection(h->visualIndex(wwl), 2);
+        h->resizeSection(wwl, 111);
+        w.close(); // contest entry: the layout is saved
+    }
+    {
+        T_Ostrelog w;
+        QHeaderView* h = w.logForm()->Grid->horizontalHeader();
+        EXPECT_EQ(h->visualIndex(wwl), 2);
+        EXPECT_EQ(h->sectionSize(wwl), 111);
+        w.firstShow();
+        w.postContestSwitch();
+        ASSERT_EQ(w.logForm()->mode(), T_LogForm::PostContest);
+        h->resizeSection(wwl, 55);
+        w.close(); // post-contest entry: nothing is saved
+    }
+    EXPECT_EQ(IniFile(home.filePath("Ostrelog.ini")).readInteger("LogGrid", "Column[12].Width"),
+              111);
 }

@@ -71,6 +71,7 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
 
     logForm_ = new T_LogForm;
     logForm_->setContest(&contest_);
+    logForm_->setSettings(&settings_);
     logGroup_ = new TTorvelDockGroup("Log", NoContestCaption, this);
     logGroup_->setWidget(logForm_);
     addDockWidget(Qt::TopDockWidgetArea, logGroup_);
@@ -178,7 +179,7 @@ void T_Ostrelog::buildMenus() {
 
     QMenu* db = menuBar()->addMenu("Database");
     db->setObjectName("Database");
-    addCommand(db, "Refresh", "Refresh", [this] { contest_.logTable.refresh(); });
+    addCommand(db, "Refresh", "Refresh", [this] { logForm_->refreshTables(); });
     addCommand(db, "ViewDBF", "View DBF", nullptr);
 
     QMenu* keyer = menuBar()->addMenu("Keyer");
@@ -315,6 +316,7 @@ void T_Ostrelog::firstShow() {
 void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
     if (shown_) partialGroup_->saveLayout(settings_, action("ViewPartial"));
+    if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
     contest_.writeDescriptor();
     closed_ = true;
     e->accept();

@@ -2,10 +2,14 @@
 
 #include "log/LogTable.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
+#include <QStyle>
 
 namespace {
 constexpr Col GridOrder[ColumnCount] = {
@@ -109,8 +113,25 @@ void LogGridModel::setCursor(LogCursor* cursor) {
 
 void LogGridModel::reload() {
     beginResetModel();
-    count_ = cursor_ && cursor_->active() ? int(cursor_->rows().size()) : 0;
+    const bool open = cursor_ && cursor_->active();
+    count_ = open ? int(cursor_->rows().size()) : 0;
+    generation_ = open ? cursor_->generation() : -1;
     endResetModel();
+}
+
+void LogGridModel::setBaseFont(const QFont& font) {
+    baseFont_ = font;
+    if (count_ > 0) emit dataChanged(index(0, 0), index(count_ - 1, ColumnCount - 1));
+}
+
+QFont LogGridModel::dupeFont() const {
+    QFont f = baseFont_;
+    f.setBold(true);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() + 1);
+    else
+        f.setPixelSize(f.pixelSize() + 1);
+    return f;
 }
 
 void LogGridModel::setDupeSerial(int serial) {
@@ -153,12 +174,7 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
             return QColor(Qt::red);
         return {};
     case Qt::FontRole:
-        if (dupeSerial_ && q.Sent_QSO_number == dupeSerial_) {
-            QFont f;
-            f.setBold(true);
-            f.setPointSizeF(f.pointSizeF() + 1);
-            return f;
-        }
+        if (dupeSerial_ && q.Sent_QSO_number == dupeSerial_) return dupeFont();
         return {};
     default:
         return {};
@@ -177,7 +193,8 @@ QVariant LogGridModel::headerData(int section, Qt::Orientation o, int role) cons
     return {};
 }
 
-LogGrid::LogGrid(QWidget* parent) : QTableView(parent), model_(new LogGridModel(this)) {
+LogGrid::LogGrid(QWidget* parent)
+    : QTableView(parent), model_(new LogGridModel(this)), menu_(new QMenu(this)) {
     setObjectName("LogGrid");
     setModel(model_);
     setEditTriggers(NoEditTriggers);
@@ -193,10 +210,103 @@ LogGrid::LogGrid(QWidget* parent) : QTableView(parent), model_(new LogGridModel(
     // The vertical header is the indicator column, narrow and without numbers.
     verticalHeader()->setFixedWidth(12);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     for (int i = 0; i < ColumnCount; ++i)
         setColumnWidth(i, defaultWidth(LogGridModel::columnAt(i)));
     applyVisibility(false, 0, QString());
+    fontChanged();
+    QAction* edit = menu_->addAction("Edit QSO");
+    edit->setObjectName("EditQSO");
+    connect(edit, &QAction::triggered, this, &LogGrid::editRequested);
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (at.isValid()) emit editRequested();
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& at) {
+        if (at.isValid())
+            emit titleClicked(LogGridModel::title(LogGridModel::columnAt(at.column())));
+    });
+    // The row the operator picks is the log view's current QSO (edit, note, delete).
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& at) {
+                LogCursor* c = model_->cursor();
+                if (at.isValid() && c && c->active() && c->recNo() != at.row() + 1)
+                    c->setRecNo(at.row() + 1);
+            });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        emit titleClicked(LogGridModel::title(LogGridModel::columnAt(logical)));
+    });
+}
+
+void LogGrid::fontChanged() {
+    model_->setBaseFont(font());
+    // Rows tall enough for the dupe row's larger bold font.
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(model_->dupeFont()).height() + 4);
+    fitTimeColumn();
+}
+
+int LogGrid::cellMargin() const {
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+}
+
+void LogGrid::fitTimeColumn() {
+    const int section = LogGridModel::sectionOf(Col::Time);
+    const int need = QFontMetrics(model_->dupeFont()).horizontalAdvance("00:00") + 3 + cellMargin();
+    if (horizontalHeader()->sectionSize(section) < need || isColumnHidden(section))
+        setColumnWidth(section, std::max(need, columnWidth(section)));
+}
+
+bool LogGrid::upToDate() const {
+    LogCursor* c = model_->cursor();
+    if (!c || !c->active()) return model_->rowCount() == 0;
+    return model_->generation() == c->generation();
+}
+
+int LogGrid::visibleRowCount() const {
+    const int h = std::max(1, verticalHeader()->defaultSectionSize());
+    return std::max(1, viewport()->height() / h);
+}
+
+std::vector<int> LogGrid::contentWidths() const {
+    const QHeaderView* h = horizontalHeader();
+    std::vector<int> out(size_t(h->count()), 0);
+    const int margin = cellMargin();
+    const QFontMetrics title(h->font());
+    int top = rowAt(0);
+    int bottom = rowAt(viewport()->height() - 1);
+    if (top < 0) top = 0;
+    if (bottom < 0) bottom = model_->rowCount() - 1;
+    for (int logical = 0; logical < h->count(); ++logical) {
+        if (h->isSectionHidden(logical)) continue;
+        int w = title.horizontalAdvance(LogGridModel::title(LogGridModel::columnAt(logical))) + 3 +
+                margin;
+        for (int row = top; row <= bottom; ++row) {
+            const QModelIndex at = model_->index(row, logical);
+            const QVariant f = model_->data(at, Qt::FontRole);
+            const QFontMetrics m(f.isValid() ? f.value<QFont>() : font());
+            w = std::max(w, m.horizontalAdvance(model_->data(at, Qt::DisplayRole).toString()) + 3 +
+                                margin);
+        }
+        out[size_t(h->visualIndex(logical))] = w;
+    }
+    return out;
+}
+
+void LogGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        emit deleteRequested();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void LogGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fontChanged();
+}
+
+void LogGrid::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex at = indexAt(viewport()->mapFrom(this, event->pos()));
+    if (at.isValid()) selectRow(at.row());
+    menu_->popup(event->globalPos());
 }
 
 void LogGrid::setCursor(LogCursor* cursor) {

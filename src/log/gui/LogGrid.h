@@ -2,9 +2,11 @@
 #include "log/QsoRecord.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QTableView>
 
 class LogCursor;
+class QMenu;
 
 // The band's QSOs as the grid shows them: one row per row of the log view cursor.
 class LogGridModel : public QAbstractTableModel {
@@ -19,6 +21,11 @@ class LogGridModel : public QAbstractTableModel {
     // The QSO drawn in red and bold: the dupe found by the last call lookup; 0 for none.
     void setDupeSerial(int serial);
     int dupeSerial() const { return dupeSerial_; }
+    // The grid's font: the dupe row is drawn in it, bold and one point larger.
+    void setBaseFont(const QFont& font);
+    QFont dupeFont() const;
+    // The cursor's generation when the rows were last taken in.
+    qint64 generation() const { return generation_; }
 
     static QString title(Col c);
     // The grid's columns have their own order (their creation numbers 0 to 24, which the
@@ -35,6 +42,8 @@ class LogGridModel : public QAbstractTableModel {
     LogCursor* cursor_ = nullptr;
     int count_ = 0;
     int dupeSerial_ = 0;
+    qint64 generation_ = -1;
+    QFont baseFont_;
 };
 
 // The log grid over the log view cursor: read-only, no tab stop, the columns of the log table
@@ -50,6 +59,18 @@ class LogGrid : public QTableView {
     void reload();
     // Selects and shows the cursor's current row.
     void followCursor();
+    // Whether the rows drawn are those the cursor holds now (any refresh, by anyone, or a
+    // write through any cursor on the table changes them).
+    bool upToDate() const;
+    // Rows that fit in the view.
+    int visibleRowCount() const;
+    // Per visual position: the widest text of the rows in view (in each row's own font) and
+    // of the title, each + 3 and the cell margins; 0 for hidden columns.
+    std::vector<int> contentWidths() const;
+    // The time column fits "hh:mm" in the dupe row's font.
+    void fitTimeColumn();
+    // The grid menu ("Edit QSO").
+    QMenu* menu() const { return menu_; }
 
     // Which columns are shown: browsing adds Date and Operator, Remarks in type 0 and the FM
     // channel in type 1; outside browsing the FM channel shows in type 1 with mode "FM".
@@ -64,10 +85,23 @@ class LogGrid : public QTableView {
 
   signals:
     void mouseMoved();
+    // Double click or the grid menu's "Edit QSO".
+    void editRequested();
+    // Ctrl+Delete.
+    void deleteRequested();
+    // A cell or a title was clicked: the title of its column.
+    void titleClicked(const QString& title);
 
   protected:
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void fontChanged();
+    int cellMargin() const;
+
     LogGridModel* model_;
+    QMenu* menu_;
 };

@@ -246,6 +246,10 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
     connect(ModeCombo, &QComboBox::currentIndexChanged, this, [this] {
         if (mode_ != Loading) modeChange();
     });
+    connect(Grid, &LogGrid::editRequested, this, &T_LogForm::LoadForEdit);
+    connect(Grid, &LogGrid::deleteRequested, this, &T_LogForm::DeleteQso);
+    connect(Grid, &LogGrid::titleClicked, this,
+            [this](const QString& t) { lastClickedTitle_ = t; });
     connect(Grid, &LogGrid::mouseMoved, this, [this] {
         if (mode_ == ContestEntry || mode_ == PostContest) layoutEntryFields();
     });
@@ -412,6 +416,7 @@ void T_LogForm::updateScoreLine() {
     summary_.contestType = std::uint8_t(contest_->header.scoringType());
     RebuildSummary(summary_, contest_->tekmovanjeTable);
     LabelODX->setText(ScoreLineText(summary_));
+    syncGrid();
 }
 
 void T_LogForm::bandChange(bool fromList) {
@@ -482,6 +487,7 @@ void T_LogForm::modeChange() {
     Grid->applyVisibility(mode_ == Browsing, type, mode);
     layoutEntryFields();
     station_->SetMode(RadioModeForMode(mode, station_->mode()));
+    syncGrid();
 }
 
 void T_LogForm::nextMode() {
@@ -512,20 +518,14 @@ void T_LogForm::clockTick() {
             ++ticks_;
             if (options.refreshInterval > 0 && ticks_ >= options.refreshInterval) {
                 ticks_ = 0;
-                LogCursor& view = contest_->logTable;
-                const int before = view.recordCount();
-                const bool atEnd = view.recNo() >= before;
-                view.refresh();
-                contest_->tekmovanjeTable.refresh();
-                contest_->searchTable.refresh();
-                contest_->tekmovanjeTable.last();
-                if (atEnd) view.last();
-                if (view.recordCount() != before) Grid->reload();
+                refreshTables();
             }
             const QString next = QString::number(contest_->logTable.recordCount() + 1);
             if (Sent_QSO_number->text() != next) Sent_QSO_number->setText(next);
         }
     }
+    // Other refreshes (postings, the rule checks, "Recalculate score") bring in rows too.
+    syncGrid();
     if (clockWindow_->visible())
         clockWindow_->SetTexts(
             QLocale().toString(Platform::clock().utcNow().time(), QLocale::LongFormat),
@@ -593,6 +593,12 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
     case Qt::Key_W:
         clearEntryLine();
         return true;
+    case Qt::Key_E:
+        EditByNumber();
+        return true;
+    case Qt::Key_N:
+        AddNote();
+        return true;
     case Qt::Key_G:
         webSearch(field);
         return true;
@@ -605,7 +611,9 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
 }
 
 bool T_LogForm::keyPress(QWidget* field, QKeyEvent* e) {
+    // Shortcuts act on the browsed QSO (Alt+N) before a key ends browsing.
     if (shortcutKey(field, e)) return true;
+    if (field == Call && browseKey(e)) return true;
     if (field == Band) return false;
     if (e->key() == Qt::Key_Escape) {
         escape();
@@ -957,8 +965,9 @@ void T_LogForm::clearEntryLine() {
     if (editedSentNumber_ && logOpen()) {
         // The edit ends without the fields' values: the row stays as it was.
         if (contest_->logTable.editing()) contest_->logTable.cancel();
-        editedSentNumber_ = 0;
-        Grid->setEnabled(true);
+        endEdit();
+        contest_->logTable.last();
+        Grid->reload();
     }
     showStatus(QString());
     fieldReset();
@@ -1019,10 +1028,23 @@ bool T_LogForm::validateAndPost() {
     if (!logOpen()) return false;
     const EntryValues e = entryValues();
     if (!QsoPosting::ValidateEntry(*contest_, e, editedSentNumber_)) return false;
-    const bool stored = editedSentNumber_ ? QsoPosting::PostEdited(*contest_, e, editedSentNumber_)
-                                          : QsoPosting::PostNew(*contest_, e, summary_.counted);
+    bool stored = false;
+    if (editedSentNumber_) {
+        const auto r = QsoPosting::PostEditedRow(*contest_, e, editedSentNumber_, editedRowId_);
+        if (r == QsoPosting::EditResult::Gone) {
+            // Deleted at another station: the edit ends and nothing is stored.
+            endEdit();
+            contest_->logTable.last();
+            Grid->reload();
+            fieldReset();
+            return false;
+        }
+        stored = r == QsoPosting::EditResult::Stored;
+    } else {
+        stored = QsoPosting::PostNew(*contest_, e, summary_.counted);
+    }
     if (!stored) return false;
-    editedSentNumber_ = 0;
+    endEdit();
     afterRecordStored();
     fieldReset();
     return true;
@@ -1063,7 +1085,7 @@ void T_LogForm::setOperator() {
 
 void T_LogForm::escape() {
     keyer_->StopSending();
-    if (mode_ == Browsing) mode_ = ContestEntry;
+    if (mode_ == Browsing) LeaveBrowsing();
     focusCall();
 }
 
@@ -1131,7 +1153,7 @@ void T_LogForm::setEntryFont(const QString& family) {
         l->setFont(f);
     }
     layoutStatusLine();
-    for (QWidget* w : std::initializer_list<QWidget*>{Date_, LabelODX, LabelFrequency}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Date_, LabelODX, LabelFrequency, Grid}) {
         QFont f = w->font();
         f.setFamily(family);
         w->setFont(f);

@@ -18,7 +18,9 @@
 #include <vector>
 
 class ContestFile;
+class IniFile;
 class LogGrid;
+class T_EditQSONumber;
 class QTimer;
 class TCPartialSearch;
 class TDisplayQRV;
@@ -164,6 +166,29 @@ class T_LogForm : public QWidget {
     // Opens a web address (the system browser unless a test replaces it).
     std::function<void(const QUrl&)> openUrl;
 
+    // ---- the log grid: browsing, editing, notes, deleting (LogBrowse.cpp) ----
+    // The settings file (section LogGrid); the saved grid layout is loaded at once.
+    void setSettings(IniFile* settings);
+    void EnterBrowsing();
+    void LeaveBrowsing();
+    // The log view's current QSO into the entry line for correction.
+    void LoadForEdit();
+    // "Edit Qso" (Alt+E).
+    void EditByNumber();
+    // "Add note" (Alt+N).
+    void AddNote();
+    // Ctrl+Delete in the grid: the QSO under the grid's cursor, after "Delete record?".
+    void DeleteQso();
+    void SaveGridLayout();
+    void LoadGridLayout();
+    // Re-reads the shared table through every cursor ("Refresh", the clock's interval).
+    void refreshTables();
+    // The grid draws again whatever the cursor holds when that changed, whoever refreshed.
+    void syncGrid();
+    QString lastClickedTitle() const { return lastClickedTitle_; }
+    const std::vector<int>& widthMemory() const { return widthMemory_; }
+    T_EditQSONumber* editNumberDialog() const { return editNumberDialog_; }
+
     T_SetDateTime* dateTimeDialog() const { return dateTimeDialog_; }
     T_Operator* operatorDialog() const { return operatorDialog_; }
     QTimer* clockTimer() const { return clockTimer_; }
@@ -207,6 +232,9 @@ class T_LogForm : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool browseKey(QKeyEvent* event);
+    void fitBrowsingWidths();
+    void endEdit();
     bool keyPress(QWidget* field, QKeyEvent* event);
     bool shortcutKey(QWidget* field, QKeyEvent* event);
     void enterOrSpace(QWidget* field, bool enter);
@@ -237,6 +265,12 @@ class T_LogForm : public QWidget {
     int locatorTag_ = 1;
     int timeTag_ = 0;
     int editedSentNumber_ = 0;
+    qint64 editedRowId_ = 0;
+    int browseFrom_ = ContestEntry;
+    std::vector<int> widthMemory_;
+    QString lastClickedTitle_;
+    IniFile* settings_ = nullptr;
+    T_EditQSONumber* editNumberDialog_ = nullptr;
     bool lastDupe_ = false;
     int ticks_ = 0;
     int shownLocators_ = 0;

@@ -1,0 +1,275 @@
+// The log window's grid commands: browsing from the call field, loading a QSO for correction,
+// edit by number, notes, deleting, the saved grid layout and the grid's refresh.
+#include "EditQSONumberUnit.h"
+#include "LogGrid.h"
+#include "LogUnit.h"
+#include "log/ContestFile.h"
+#include "log/QsoPosting.h"
+#include "platform/IniFile.h"
+#include "platform/Platform.h"
+#include "platform/Prompter.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace {
+constexpr const char* LayoutSection = "LogGrid";
+
+QString columnKey(int n, const char* what) {
+    return "Column[" + QString::number(n) + "]." + what;
+}
+} // namespace
+
+void T_LogForm::setSettings(IniFile* settings) {
+    settings_ = settings;
+    LoadGridLayout();
+}
+
+// ---- saved layout ---------------------------------------------------------------------------
+
+void T_LogForm::SaveGridLayout() {
+    if (!settings_) return;
+    QHeaderView* h = Grid->horizontalHeader();
+    // Hidden columns have no size of their own: each is shown for the moment.
+    std::vector<int> hidden;
+    {
+        const QSignalBlocker block(h);
+        for (int n = 0; n < ColumnCount; ++n)
+            if (h->isSectionHidden(n)) {
+                hidden.push_back(n);
+                h->showSection(n);
+            }
+        IniFile::Batch batch(*settings_);
+        for (int n = 0; n < ColumnCount; ++n) {
+            settings_->writeInteger(LayoutSection, columnKey(n, "Index"), h->visualIndex(n));
+            settings_->writeInteger(LayoutSection, columnKey(n, "Width"), h->sectionSize(n));
+        }
+        for (int n : hidden)
+            h->hideSection(n);
+    }
+    Grid->viewport()->update();
+}
+
+void T_LogForm::LoadGridLayout() {
+    if (!settings_) return;
+    QHeaderView* h = Grid->horizontalHeader();
+    std::vector<std::pair<int, int>> places; // position, column
+    for (int n = 0; n < ColumnCount; ++n) {
+        const QString width = columnKey(n, "Width");
+        if (settings_->valueExists(LayoutSection, width)) {
+            const int w = settings_->readInteger(LayoutSection, width, h->sectionSize(n));
+            if (w > 0) h->resizeSection(n, w);
+        }
+        const QString index = columnKey(n, "Index");
+        if (settings_->valueExists(LayoutSection, index))
+            places.emplace_back(settings_->readInteger(LayoutSection, index), n);
+    }
+    // Moving in the order of the target positions leaves each where it was asked to be.
+    std::sort(places.begin(), places.end());
+    for (const auto& [to, n] : places)
+        h->moveSection(h->visualIndex(n), std::clamp(to, 0, ColumnCount - 1));
+    Grid->fitTimeColumn();
+    layoutEntryFields();
+}
+
+// ---- browsing -------------------------------------------------------------------------------
+
+void T_LogForm::EnterBrowsing() {
+    if (mode_ != Browsing) {
+        SaveGridLayout();
+        browseFrom_ = mode_ == PostContest ? PostContest : ContestEntry;
+        mode_ = Browsing;
+    }
+    Grid->applyVisibility(true, contest_ ? contest_->header.scoringType() : 0, Mode->text());
+    Grid->followCursor();
+    fitBrowsingWidths();
+}
+
+void T_LogForm::LeaveBrowsing() {
+    if (mode_ == Browsing) {
+        LoadGridLayout();
+        // Back to where browsing began: contest entry, or post-contest entry.
+        mode_ = browseFrom_;
+    }
+    Grid->applyVisibility(false, contest_ ? contest_->header.scoringType() : 0, Mode->text());
+    if (logOpen()) contest_->logTable.last();
+    Grid->followCursor();
+    layoutEntryFields();
+}
+
+void T_LogForm::fitBrowsingWidths() {
+    const std::vector<int> seen = Grid->contentWidths();
+    if (widthMemory_.size() < seen.size()) widthMemory_.resize(seen.size(), 0);
+    QHeaderView* h = Grid->horizontalHeader();
+    for (size_t v = 0; v < seen.size(); ++v) {
+        widthMemory_[v] = std::max(widthMemory_[v], seen[v]);
+        const int logical = h->logicalIndex(int(v));
+        if (seen[v] > 0 && h->sectionSize(logical) != widthMemory_[v])
+            h->resizeSection(logical, widthMemory_[v]);
+    }
+}
+
+bool T_LogForm::browseKey(QKeyEvent* e) {
+    if (editedSentNumber_ || !logOpen()) return false;
+    LogCursor& view = contest_->logTable;
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const int page = std::max(1, Grid->visibleRowCount() - 1);
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_PageUp) {
+        view.moveBy(-page);
+        EnterBrowsing();
+        return true;
+    }
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_PageDown) {
+        view.moveBy(page);
+        if (view.recNo() >= view.recordCount())
+            LeaveBrowsing();
+        else
+            EnterBrowsing();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_Home) {
+        view.first();
+        EnterBrowsing();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_End) {
+        LeaveBrowsing();
+        return true;
+    }
+    switch (e->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_Pause:
+        return false;
+    default:
+        // Any other key ends browsing and then does what it always does.
+        if (mode_ == Browsing) LeaveBrowsing();
+        return false;
+    }
+}
+
+// ---- editing --------------------------------------------------------------------------------
+
+void T_LogForm::LoadForEdit() {
+    if (!logOpen()) return;
+    LogCursor& view = contest_->logTable;
+    if (view.recordCount() == 0) return;
+    const QsoRecord r = view.current();
+    Grid->setEnabled(false);
+    editedSentNumber_ = r.Sent_QSO_number;
+    editedRowId_ = r.rowId;
+    fieldReset();
+    resetting_ = true;
+    Time_->setText(r.Time.toString("hh:mm"));
+    timeTag_ = r.Time.second();
+    setEntryDate(r.Date);
+    // The serial number first: the call lookup leaves this QSO out of the dupe check by it.
+    Sent_QSO_number->setText(QString::number(r.Sent_QSO_number));
+    Call->setText(r.Call);
+    const int at = ModeCombo->findText(r.Mode);
+    if (at >= 0) {
+        {
+            const QSignalBlocker block(ModeCombo);
+            ModeCombo->setCurrentIndex(at);
+        }
+        modeChange();
+    } else {
+        // A mode the list does not offer loads as none.
+        Mode->clear();
+    }
+    Sent_RST->setText(r.Sent_RST);
+    Received_RST->setText(r.Received_RST);
+    Received_QSO_number->setText(QString::number(r.Received_QSO_number));
+    Received_Exchange->setText(r.Received_Exchange);
+    Received_WWL->setText(r.Received_WWL);
+    resetting_ = false;
+
+    const QString t = lastClickedTitle_;
+    if (t == "Time")
+        Time_->setFocus();
+    else if (t == "RSTs")
+        Sent_RST->setFocus();
+    else if (t == "RSTr")
+        Received_RST->setFocus();
+    else if (t == "NRr")
+        Received_QSO_number->setFocus();
+    else if (t == "Mode") {
+        ModeCombo->setFocus();
+        ModeCombo->showPopup();
+    } else if (t == "Locator")
+        Received_WWL->setFocus();
+    else if (t == "#FM" && Received_Exchange->isVisible())
+        Received_Exchange->setFocus();
+    else
+        focusCall();
+}
+
+void T_LogForm::endEdit() {
+    editedSentNumber_ = 0;
+    editedRowId_ = 0;
+    Grid->setEnabled(true);
+}
+
+void T_LogForm::EditByNumber() {
+    if (!logOpen()) return;
+    if (!editNumberDialog_) editNumberDialog_ = new T_EditQSONumber(this);
+    const auto n = editNumberDialog_->execute(Sent_QSO_number->text().toInt() - 1);
+    if (!n) return;
+    LeaveBrowsing();
+    // The mirror is put on the same QSO so that the edit reaches its copy there.
+    if (contest_->mirrorOpen()) contest_->mirror().locate("Sent_QSO_number", *n);
+    LogCursor& view = contest_->logTable;
+    if (view.locate("Sent_QSO_number", *n)) {
+        Grid->followCursor();
+        LoadForEdit();
+    } else {
+        view.last();
+        Grid->followCursor();
+    }
+}
+
+void T_LogForm::AddNote() {
+    if (!logOpen()) return;
+    LogCursor& view = contest_->logTable;
+    const QsoRecord r = view.current();
+    const auto answer = Platform::prompter().inputBox("Add a note", "Enter note:", r.Remarks);
+    if (!answer || *answer == r.Remarks || view.recordCount() == 0 || editedSentNumber_) return;
+    if (QsoPosting::StoreNote(*contest_, r.rowId, *answer)) syncGrid();
+}
+
+void T_LogForm::DeleteQso() {
+    if (!logOpen() || editedSentNumber_) return;
+    LogCursor& view = contest_->logTable;
+    if (view.recordCount() == 0) return;
+    const qint64 rowId = view.current().rowId;
+    if (!Platform::prompter().askYesNo("Delete record?")) return;
+    QsoPosting::DeleteQso(*contest_, rowId);
+    updateScoreLine();
+    Grid->reload();
+}
+
+// ---- refresh --------------------------------------------------------------------------------
+
+void T_LogForm::refreshTables() {
+    if (!logOpen()) return;
+    contest_->logTable.refresh();
+    contest_->tekmovanjeTable.refresh();
+    contest_->searchTable.refresh();
+    contest_->tekmovanjeTable.last();
+    syncGrid();
+}
+
+void T_LogForm::syncGrid() {
+    if (!logOpen() || Grid->upToDate()) return;
+    LogCursor& view = contest_->logTable;
+    // A grid that showed the band's last QSO keeps showing the last one.
+    const auto* model = Grid->logModel();
+    const bool atEnd = Grid->currentIndex().row() + 1 >= model->rowCount();
+    if (atEnd && mode_ != Browsing && !editedSentNumber_) view.last();
+    Grid->reload();
+}
