@@ -101,7 +101,8 @@ TEST(StationOnSerialLine, SilenceIsReportedAtEveryTickUntilTheRadioAnswersAgain)
         CatLink link(model);
         NEED_LINK(link);
         TStation& s = *link.station;
-        ASSERT_TRUE(link.pollUntil([&] { return s.frequency() == 144300; })) << s.frequency();
+        // Both read, so that the Icom's slower polling has set in.
+        ASSERT_TRUE(link.pollUntil([&] { return s.frequency() == 144300 && s.mode() == 2; }));
         link.radio.answering = false;
         // Polls keep going out; every tick after the last answer reports silence.
         const int heard = link.radio.polls;
@@ -116,7 +117,7 @@ TEST(StationOnSerialLine, SilenceIsReportedAtEveryTickUntilTheRadioAnswersAgain)
         link.radio.hz = 145500000;
         ASSERT_TRUE(link.pollUntil([&] { return s.frequency() == 145500; }));
         link.events.ticks.clear();
-        link.pollUntil([&] { return !link.events.ticks.empty(); }, 1);
+        link.pollUntil([&] { return !link.events.ticks.empty(); }, 3);
         EXPECT_EQ(link.events.ticks, std::vector<bool>{true});
     }
 }
