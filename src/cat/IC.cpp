@@ -35,7 +35,7 @@ QByteArray TIC::BuildPoll() {
 QString TIC::CannotTune(double kHz) const {
     if (!PackBcd(FrequencyUnits(kHz, 1000), model_.freqBytes, ByteOrder::LeastFirst).isEmpty())
         return {};
-    return QStringLiteral("The %1 cannot be set to %2 kHz").arg(model_.name).arg(kHz, 0, 'f', 3);
+    return QStringLiteral("The %1 cannot be set to %2 kHz").arg(model_.name).arg(KHzText(kHz));
 }
 
 QByteArray TIC::BuildSetFrequency(double kHz) {

@@ -197,7 +197,7 @@ QByteArray TYaesu::BuildPoll() {
 
 QString TYaesu::CannotTune(double kHz) const {
     if (!PackBcd(FrequencyUnits(kHz, 100), 4, model_.freqOrder).isEmpty()) return {};
-    return QStringLiteral("The %1 cannot be set to %2 kHz").arg(model_.name).arg(kHz, 0, 'f', 3);
+    return QStringLiteral("The %1 cannot be set to %2 kHz").arg(model_.name).arg(KHzText(kHz));
 }
 
 QByteArray TYaesu::BuildSetFrequency(double kHz) {
