@@ -9,11 +9,11 @@ struct ModeName {
     const char* name;
 };
 const ModeName ModeNames[] = {
-    {RigMode::LSB, "LSB"},         {RigMode::USB, "USB"},        {RigMode::AM, "AM"},
-    {RigMode::CW, "CW"},           {RigMode::RTTY, "RTTY"},      {RigMode::FM, "FM"},
-    {RigMode::WFM, "WFM"},         {RigMode::CWR, "CWR"},        {RigMode::RTTYR, "RTTYR"},
-    {RigMode::IcomOther, "OTHER"}, {RigMode::Ft920Other, "SSB"}, {RigMode::Packet, "PKT"},
-    {RigMode::Digital, "DIG"},     {RigMode::None, "NONE"}};
+    {RigMode::LSB, "LSB"},     {RigMode::USB, "USB"},        {RigMode::AM, "AM"},
+    {RigMode::CW, "CW"},       {RigMode::RTTY, "RTTY"},      {RigMode::FM, "FM"},
+    {RigMode::WideFM, "WFM"},  {RigMode::CWReverse, "CWR"},  {RigMode::RTTYReverse, "RTTYR"},
+    {RigMode::Other, "OTHER"}, {RigMode::Other920, "OTHER"}, {RigMode::Packet, "PKT"},
+    {RigMode::Digital, "DIG"}, {RigMode::None, "NONE"}};
 
 constexpr char CivEnd = char(0xFD);
 constexpr char CivPreamble = char(0xFE);
@@ -23,32 +23,33 @@ struct CivMode {
     int code;
 };
 // Radio byte 0x0B reads as code 13, but code 13 is sent as 0x11: the two directions differ.
-const CivMode CivReceived[] = {
-    {0x00, RigMode::LSB},   {0x01, RigMode::USB},      {0x02, RigMode::AM},  {0x03, RigMode::CW},
-    {0x04, RigMode::RTTY},  {0x05, RigMode::FM},       {0x06, RigMode::WFM}, {0x07, RigMode::CWR},
-    {0x08, RigMode::RTTYR}, {0x0B, RigMode::IcomOther}};
-const CivMode CivSent[] = {{0x00, RigMode::LSB},      {0x01, RigMode::USB},  {0x02, RigMode::AM},
-                           {0x03, RigMode::CW},       {0x04, RigMode::RTTY}, {0x05, RigMode::FM},
-                           {0x06, RigMode::WFM},      {0x07, RigMode::CWR},  {0x08, RigMode::RTTYR},
-                           {0x11, RigMode::IcomOther}};
+const CivMode CivReceived[] = {{0x00, RigMode::LSB},         {0x01, RigMode::USB},
+                               {0x02, RigMode::AM},          {0x03, RigMode::CW},
+                               {0x04, RigMode::RTTY},        {0x05, RigMode::FM},
+                               {0x06, RigMode::WideFM},      {0x07, RigMode::CWReverse},
+                               {0x08, RigMode::RTTYReverse}, {0x0B, RigMode::Other}};
+const CivMode CivSent[] = {{0x00, RigMode::LSB},         {0x01, RigMode::USB},
+                           {0x02, RigMode::AM},          {0x03, RigMode::CW},
+                           {0x04, RigMode::RTTY},        {0x05, RigMode::FM},
+                           {0x06, RigMode::WideFM},      {0x07, RigMode::CWReverse},
+                           {0x08, RigMode::RTTYReverse}, {0x11, RigMode::Other}};
 } // namespace
 
-namespace RigMode {
-QString Name(int code) {
+QString RigModeName(int code) {
     for (const ModeName& m : ModeNames)
         if (m.code == code) return m.name;
     return QString::number(code);
 }
 
-int FromText(const QString& text) {
+int RigModeFromText(const QString& text) {
     bool number = false;
     const int n = text.toInt(&number);
     if (number) return n >= 0 && n < 128 ? n : -1;
     for (const ModeName& m : ModeNames)
-        if (text.compare(m.name, Qt::CaseInsensitive) == 0 && m.code != Ft920Other) return m.code;
+        if (text.compare(m.name, Qt::CaseInsensitive) == 0 && m.code != RigMode::Other920)
+            return m.code;
     return -1;
 }
-} // namespace RigMode
 
 QString KHzText(double kHz) {
     QString t = QString::number(kHz, 'f', 3);

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Bands.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -6,29 +8,10 @@
 
 // The byte rules of the rig protocols: BCD fields, CI-V frames. Pure, no I/O.
 
-// Rig mode codes shared by every driver.
-namespace RigMode {
-enum : int {
-    None = 0,
-    LSB = 1,
-    USB = 2,
-    AM = 3,
-    CW = 5,
-    RTTY = 8,
-    FM = 9,
-    WFM = 10,
-    CWR = 11,
-    RTTYR = 12,
-    IcomOther = 13,
-    Ft920Other = 14,
-    Packet = 17,
-    Digital = 18,
-};
-// Our mode text for a code ("USB", "CW", ...), for the tool's output.
-QString Name(int code);
+// Our name of a rig mode code ("USB", "CW", ...), for the tool's output.
+QString RigModeName(int code);
 // The code for a name or a number ("usb", "5"); -1 when unknown.
-int FromText(const QString& text);
-} // namespace RigMode
+int RigModeFromText(const QString& text);
 
 // kHz with the fraction it has, without trailing zeros: 144300, 14250.12, 144362.464.
 QString KHzText(double kHz);

@@ -11,21 +11,21 @@ constexpr std::uint8_t B4800 = 6;
 
 using namespace RigMode;
 
-const YaesuModeByte Ft817Sent[] = {{0x01, USB}, {0x04, AM},     {0x02, CW},     {0x08, FM},
-                                   {0x03, CWR}, {0x08, Packet}, {0x0A, Digital}};
+const YaesuModeByte Ft817Sent[] = {{0x01, USB},       {0x04, AM},     {0x02, CW},     {0x08, FM},
+                                   {0x03, CWReverse}, {0x08, Packet}, {0x0A, Digital}};
 const YaesuModeByte Ft817Received[] = {{0x00, LSB}, {0x01, USB},     {0x02, CW},
-                                       {0x03, CW},  {0x04, AM},      {0x06, WFM},
+                                       {0x03, CW},  {0x04, AM},      {0x06, WideFM},
                                        {0x08, FM},  {0x0A, Digital}, {0x0C, Packet}};
 // The FT-847 reports the narrow filter in the top bit of the mode byte.
-const YaesuModeByte Ft847Sent[] = {{0x00, LSB}, {0x01, USB}, {0x02, CW},
-                                   {0x03, CWR}, {0x04, AM},  {0x08, FM}};
-const YaesuModeByte Ft847Received[] = {{0x00, LSB}, {0x01, USB}, {0x02, CW}, {0x03, CWR},
-                                       {0x04, AM},  {0x08, FM},  {0x82, CW}, {0x83, CWR},
+const YaesuModeByte Ft847Sent[] = {{0x00, LSB},       {0x01, USB}, {0x02, CW},
+                                   {0x03, CWReverse}, {0x04, AM},  {0x08, FM}};
+const YaesuModeByte Ft847Received[] = {{0x00, LSB}, {0x01, USB}, {0x02, CW}, {0x03, CWReverse},
+                                       {0x04, AM},  {0x08, FM},  {0x82, CW}, {0x83, CWReverse},
                                        {0x84, AM},  {0x88, FM}};
-const YaesuModeByte Ft920Sent[] = {{0x01, USB}, {0x04, AM},     {0x02, CW},     {0x06, FM},
-                                   {0x03, CWR}, {0x00, Packet}, {0x00, Digital}};
-const YaesuModeByte Ft920Received[] = {{0, Ft920Other}, {1, CW},  {2, AM}, {3, FM},
-                                       {4, LSB},        {5, USB}, {6, FM}};
+const YaesuModeByte Ft920Sent[] = {{0x01, USB},       {0x04, AM},     {0x02, CW},     {0x06, FM},
+                                   {0x03, CWReverse}, {0x00, Packet}, {0x00, Digital}};
+const YaesuModeByte Ft920Received[] = {{0, Other920}, {1, CW},  {2, AM}, {3, FM},
+                                       {4, LSB},      {5, USB}, {6, FM}};
 const YaesuModeByte Ft1000MpReceived[] = {{0, LSB}, {1, USB},  {2, CW},    {3, AM},
                                           {4, FM},  {5, RTTY}, {6, Packet}};
 

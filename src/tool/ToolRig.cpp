@@ -30,7 +30,7 @@ double frequencyOption(const QString& text) {
 }
 
 int modeOption(const QString& text) {
-    const int code = RigMode::FromText(text);
+    const int code = RigModeFromText(text);
     if (code < 0) throw UsageError{"not a rig mode code: " + text};
     return code;
 }
@@ -123,7 +123,7 @@ int rig(QStringList& args) {
     };
     s->OnChangeMode = [&](int m) {
         reported = true;
-        out("mode=" + RigMode::Name(m));
+        out("mode=" + RigModeName(m));
         fflush(stdout);
     };
     s->OnStatus = [](const QString& text) { err(text); };

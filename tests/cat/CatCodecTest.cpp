@@ -117,10 +117,11 @@ TEST(CivModes, BothDirections) {
 }
 
 TEST(RigModeText, NamesAndNumbers) {
-    EXPECT_EQ(RigMode::Name(5), "CW");
-    EXPECT_EQ(RigMode::Name(14), "SSB");
-    EXPECT_EQ(RigMode::FromText("usb"), 2);
-    EXPECT_EQ(RigMode::FromText("9"), 9);
-    EXPECT_EQ(RigMode::FromText("SSB"), -1);
-    EXPECT_EQ(RigMode::FromText("200"), -1);
+    EXPECT_EQ(RigModeName(5), "CW");
+    EXPECT_EQ(RigModeName(14), "OTHER");
+    EXPECT_EQ(RigModeFromText("other"), 13);
+    EXPECT_EQ(RigModeFromText("usb"), 2);
+    EXPECT_EQ(RigModeFromText("9"), 9);
+    EXPECT_EQ(RigModeFromText("SSB"), -1);
+    EXPECT_EQ(RigModeFromText("200"), -1);
 }
