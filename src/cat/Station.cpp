@@ -1,9 +1,14 @@
 #include "Station.h"
 
-#include <QTimer>
+#include "platform/Clock.h"
+#include "platform/Platform.h"
 
-TStation::TStation() : timer_(std::make_unique<QTimer>()) {
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { PollTick(); });
+#include <QTimer>
+#include <algorithm>
+
+TStation::TStation(Clock* clock)
+    : clock_(clock ? *clock : Platform::clock()), timer_(std::make_unique<QTimer>()) {
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { PollIfDue(); });
 }
 
 TStation::~TStation() = default;
@@ -13,6 +18,10 @@ const QStringList& TStation::BaudRateNames() {
                                       "4800",   "9600",   "14400",  "19200", "38400", "56000",
                                       "57600",  "115200", "128000", "256000"};
     return names;
+}
+
+int TStation::baudRate() const {
+    return defaultBaudRate < BaudRateNames().size() ? BaudRateNames()[defaultBaudRate].toInt() : 0;
 }
 
 void TStation::SetMode(int code) {
@@ -26,6 +35,11 @@ void TStation::SetMode(int code) {
 
 void TStation::SetFrequency(double kHz) {
     if (kHz == frequency_) return;
+    // A frequency the radio cannot take is not sent as some other one, nor shown as if tuned.
+    if (const QString why = CannotTune(kHz); !why.isEmpty()) {
+        if (OnStatus) OnStatus(why);
+        return;
+    }
     const QByteArray telegram = BuildSetFrequency(kHz);
     if (telegram.isEmpty())
         ApplyFrequency(kHz);
@@ -51,16 +65,33 @@ QByteArray TStation::BuildSetMode(int) {
 QByteArray TStation::BuildPoll() {
     return {};
 }
+QString TStation::CannotTune(double) const {
+    return {};
+}
 
 void TStation::SetPollInterval(unsigned ms) {
     pollInterval_ = ms;
     // A zero interval means no polling at all, not a busy timer.
     if (ms == 0) {
         timer_->stop();
-    } else {
-        timer_->setInterval(int(ms));
-        timer_->start();
+        return;
     }
+    nextPoll_ = clock_.ticks() + ms;
+    // The timer only looks at the clock; the clock decides when a tick is due.
+    timer_->setInterval(int(std::min(ms, 25u)));
+    timer_->start();
+}
+
+void TStation::PollIfDue() {
+    if (pollInterval_ == 0 || clock_.ticks() < nextPoll_) return;
+    nextPoll_ = clock_.ticks() + pollInterval_;
+    PollTick();
+}
+
+int TStation::receiveLimit() const {
+    // Ten bits a byte on the line (start, eight data, stop), never less than a few replies.
+    const std::int64_t perInterval = std::int64_t(baudRate()) * pollInterval_ / 10000;
+    return int(std::clamp<std::int64_t>(perInterval, 256, 1 << 20));
 }
 
 void TStation::ApplyFrequency(double kHz) {
@@ -80,4 +111,12 @@ void TStation::PollTick() {
     noAnswer = true;
     receiveBuffer.clear();
     Poll();
+}
+
+std::uint32_t NextRigColour(std::uint32_t rgb, bool answered) {
+    static constexpr std::uint32_t Steps[] = {0x008000, 0x008040, 0x808000, 0xFF8080, 0xFF0000};
+    if (answered) return Steps[0];
+    const auto* at = std::find(std::begin(Steps), std::end(Steps), rgb);
+    if (at == std::end(Steps)) return rgb;
+    return at + 1 == std::end(Steps) ? *at : *(at + 1);
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class Clock;
 class QTimer;
 
 // The station driver: follows the radio over CAT and tunes it. This base class has no radio:
@@ -13,7 +15,8 @@ class QTimer;
 // and fill in the telegrams.
 class TStation {
   public:
-    TStation();
+    // The poll timer keeps time by the clock (the program's clock unless one is given).
+    explicit TStation(Clock* clock = nullptr);
     virtual ~TStation();
     TStation(const TStation&) = delete;
     TStation& operator=(const TStation&) = delete;
@@ -23,10 +26,14 @@ class TStation {
     std::function<void(int code)> OnChangeMode;
     std::function<void(const QByteArray& telegram)> OnSendTelegram;
     std::function<void(bool answered)> OnRig;
+    // A request the radio cannot carry out (the status line shows it).
+    std::function<void(const QString& message)> OnStatus;
 
     // Last frequency (kHz) and rig mode code reported by the radio, or applied locally.
     double frequency() const { return frequency_; }
     int mode() const { return mode_; }
+    // The model name ("NONE" for the base driver).
+    virtual QString name() const { return QStringLiteral("NONE"); }
 
     // Requests; the values change only when the radio reports them (or at once without one).
     virtual void SetMode(int code);
@@ -36,13 +43,23 @@ class TStation {
     virtual QByteArray BuildSetFrequency(double kHz);
     virtual QByteArray BuildSetMode(int code);
     virtual QByteArray BuildPoll();
+    // Why the radio cannot be set to this frequency; empty when it can.
+    virtual QString CannotTune(double kHz) const;
 
     void SetPollInterval(unsigned ms);
     unsigned pollInterval() const { return pollInterval_; }
     void ApplyFrequency(double kHz);
     void ApplyMode(int code);
-    // One tick of the poll timer; the timer calls it, tests may too.
+    // One tick of the poll timer.
     void PollTick();
+    // Runs the tick when the clock says it is due; the timer calls it often.
+    void PollIfDue();
+    // True between a recognised reply and the next tick.
+    bool answered() const { return !noAnswer; }
+    // The most bytes kept waiting for a reply: what one poll interval carries at the
+    // default baud rate, so that a noisy line cannot grow the buffer without bound.
+    int receiveLimit() const;
+    const QByteArray& receivedBytes() const { return receiveBuffer; }
 
     // Serial settings of the CAT port: indexes into BaudRateNames(), bit i of the set for
     // index i; stop bits 0 one, 1 one and a half, 2 two; parity 0 none, 1 odd, 2 even,
@@ -52,14 +69,22 @@ class TStation {
     std::uint8_t stopBits = 2;
     std::uint8_t parity = 0;
     static const QStringList& BaudRateNames();
+    // The default baud rate in bits per second.
+    int baudRate() const;
 
   protected:
     QByteArray receiveBuffer;
     bool noAnswer = false;
 
   private:
+    Clock& clock_;
     double frequency_ = 0;
     int mode_ = 0;
     unsigned pollInterval_ = 0;
+    std::int64_t nextPoll_ = 0;
     std::unique_ptr<QTimer> timer_;
 };
+
+// The CAT caption's colour (0xRRGGBB) after a poll tick: green on an answer; without one a
+// step along green, dark cyan-green, olive, pink, red, where red stays; others stay as they are.
+std::uint32_t NextRigColour(std::uint32_t rgb, bool answered);

@@ -1,5 +1,8 @@
 #include "OstrelogUnit.h"
 
+#include "cat/CatSettings.h"
+#include "cat/Station.h"
+
 #include "core/gui/TimeEdit.h"
 #include "interchange/gui/DataUnit.h"
 #include "interchange/gui/EdiDialogs.h"
@@ -10,6 +13,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
+#include "platform/SerialLine.h"
 #include "ui/RecentListUnit.h"
 #include "ui/TorvelDockGroup.h"
 
@@ -76,6 +80,8 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     logGroup_->setWidget(logForm_);
     addDockWidget(Qt::TopDockWidgetArea, logGroup_);
     connect(logForm_, &T_LogForm::titlesChanged, this, &T_Ostrelog::refreshTitles);
+    connect(logForm_, &T_LogForm::rigPolled, this,
+            [this](bool answered) { setCatColour(NextRigColour(catColour_, answered)); });
     connect(logForm_, &T_LogForm::postContestEntered, this, [this] {
         // Typed "POSTCONTEST" changes the mode only; the button keeps its caption.
         logForm_->setMode(T_LogForm::PostContest);
@@ -251,7 +257,7 @@ void T_Ostrelog::buildButtons() {
     };
     add("RecalculateScore", "Recalculate score", "", [this] { logForm_->updateScoreLine(); });
     add("ShowStatistics", "Show statistics", "", nullptr);
-    add("CAT", "CAT", "Enable CIV interfacing", nullptr);
+    add("CAT", "CAT", "Enable CIV interfacing", [this] { switchCat(!logForm_->catOn()); });
     add("DXC", "DXC", "Connect to DX cluster", nullptr);
     add("SHDX", "SH/DX", "Send SH/DX to DXCluster", nullptr);
     add("SPOT", "SPOT", "", nullptr);
@@ -306,11 +312,44 @@ void T_Ostrelog::firstShow() {
     // Floating at a usable size until the operator places it; the place is kept.
     partialGroup_->restoreLayout(settings_, this, partialSearchDesign(), action("ViewPartial"),
                                  true);
+    loadCat();
     logForm_->setMode(T_LogForm::ContestEntry);
     logForm_->Time_->setText(Platform::clock().utcNow().toString("hh:mm"));
     if (contest_.isOpen()) logForm_->modeChange();
     logForm_->layoutEntryFields();
     logForm_->updateScoreLine();
+}
+
+// ---- radio control ------------------------------------------------------------------------
+
+void T_Ostrelog::loadCat() {
+    // Until the options and port dialogs exist, the settings file is read as they would.
+    CatSettings cat;
+    cat.Load(settings_);
+    catModel_ = cat.model;
+    logForm_->options.transverterOffset = cat.transverterOffset;
+    const QString port = cat.catPortName(QtSerialLine::availablePorts());
+    if (port.isEmpty()) {
+        logForm_->setCatPort(nullptr);
+        return;
+    }
+    logForm_->setCatPort(logForm_->RigPort());
+    if (const QString why = logForm_->openRigPort(port); !why.isEmpty())
+        Platform::prompter().showMessage(why);
+}
+
+void T_Ostrelog::switchCat(bool on) {
+    logForm_->switchCat(on, catModel_);
+    // Black while off; the first poll tick turns it green.
+    if (!on) setCatColour(0x000000);
+}
+
+void T_Ostrelog::setCatColour(std::uint32_t rgb) {
+    catColour_ = rgb;
+    QToolButton* b = button("CAT");
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, QColor::fromRgb(rgb));
+    b->setPalette(p);
 }
 
 void T_Ostrelog::closeEvent(QCloseEvent* e) {

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,10 @@ class T_Ostrelog : public QMainWindow {
     // Focus to the log window's call field when the window can take it.
     bool focusCall();
     void backupTick();
+    // The CAT button: radio control on or off (off at start).
+    void switchCat(bool on);
+    // The CAT caption's colour, 0xRRGGBB.
+    std::uint32_t catColour() const { return catColour_; }
 
     // Fills a new contest's header before it is stored; false when cancelled.
     // The header dialog installs itself here.
@@ -71,6 +76,8 @@ class T_Ostrelog : public QMainWindow {
     void enableMenus();
     void setCaption(const QString& caption);
     void toggleGroup(TTorvelDockGroup* group, QAction* check);
+    void loadCat();
+    void setCatColour(std::uint32_t rgb);
 
     IniFile settings_;
     ContestFile contest_;
@@ -86,4 +93,6 @@ class T_Ostrelog : public QMainWindow {
     bool shown_ = false;
     bool closed_ = false;
     int captionWrites_ = 0;
+    QString catModel_ = "NONE";
+    std::uint32_t catColour_ = 0x000000;
 };

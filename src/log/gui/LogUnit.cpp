@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
+#include "platform/SerialLine.h"
 #include "platform/Speaker.h"
 #include "ui/OperatorUnit.h"
 #include "ui/SetDateTimeUnit.h"
@@ -267,6 +268,7 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
     connect(clockTimer_, &QTimer::timeout, this, &T_LogForm::clockTick);
     clockTimer_->start();
 
+    createRigPort();
     setStation(std::make_unique<TStation>());
     setEntryDate(Platform::clock().utcNow().date());
     setEntryFont(entryFont_);
@@ -276,8 +278,9 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
 }
 
 T_LogForm::~T_LogForm() {
-    // The driver's events point here.
+    // The driver's and the port's events point here.
     station_.reset();
+    rigPort_.reset();
 }
 
 std::vector<QWidget*> T_LogForm::entryFields() const {
@@ -313,14 +316,6 @@ void T_LogForm::setStation(std::unique_ptr<TStation> station) {
     if (station_) wireStation();
 }
 
-void T_LogForm::wireStation() {
-    station_->OnSendTelegram = [this](const QByteArray& bytes) {
-        if (sendTelegram) sendTelegram(bytes);
-    };
-    station_->OnChangeFrequency = [this](double kHz) { OnChangeFrequency(kHz); };
-    station_->OnChangeMode = [this](int code) { OnChangeMode(code); };
-    station_->OnRig = [this](bool answered) { emit rigPolled(answered); };
-}
 
 void T_LogForm::OnChangeFrequency(double kHz) {
     const double shown = OperatingFrequency(kHz, options.transverterOffset);

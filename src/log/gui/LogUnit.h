@@ -22,6 +22,7 @@ class IniFile;
 class LogGrid;
 class T_EditQSONumber;
 class QTimer;
+class SerialLine;
 class TCPartialSearch;
 class TDisplayQRV;
 class TStation;
@@ -143,11 +144,27 @@ class T_LogForm : public QWidget {
     // The station driver (a base driver until CAT replaces it) and its wiring.
     TStation* station() const { return station_.get(); }
     void setStation(std::unique_ptr<TStation> station);
-    // Where the driver's telegrams go (the CAT port); dropped while unset.
-    std::function<void(const QByteArray&)> sendTelegram;
     // Handlers of the driver's events.
     void OnChangeFrequency(double kHz);
     void OnChangeMode(int code);
+    // Writes a telegram to the CAT port; dropped when there is none.
+    void OnSendTelegram(const QByteArray& bytes);
+
+    // The window's own serial port, and the port CAT runs on: RigPort, the keyer's port when
+    // CW and CAT share one, or none.
+    SerialLine* RigPort() const { return rigPort_.get(); }
+    SerialLine* catPort() const { return catPort_; }
+    void setCatPort(SerialLine* port);
+    // Opens RigPort on the named port as the radio's cable expects it (1200 baud, two stop
+    // bits, DTR held on, RTS off); empty on success, else why it failed.
+    QString openRigPort(const QString& name);
+    // Bytes from RigPort and from the keyer's port go to the driver.
+    void RigPortRxChar(const QByteArray& bytes);
+    void CWPortRxChar(const QByteArray& bytes);
+    // The CAT button: on replaces the driver with the model's and opens the CAT port; off
+    // closes RigPort and goes back to a base driver.
+    void switchCat(bool on, const QString& model = {});
+    bool catOn() const { return catOn_; }
 
     // The partial search used by the call lookup: the partial-search window's control when
     // one is handed over, else the window's own hidden one.
@@ -250,6 +267,7 @@ class T_LogForm : public QWidget {
     void showLibraryLocators(const QStringList& locators);
     void layoutStatusLine();
     void wireStation();
+    void createRigPort();
     void closeProgram();
     RuleReporter reporter();
     bool logOpen() const;
@@ -280,6 +298,9 @@ class T_LogForm : public QWidget {
     QWidget* highlighted_ = nullptr;
 
     std::unique_ptr<TStation> station_;
+    std::unique_ptr<SerialLine> rigPort_;
+    SerialLine* catPort_ = nullptr;
+    bool catOn_ = false;
     TCPartialSearch* ownSearch_;
     TCPartialSearch* search_;
     QTimer* clockTimer_;

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Clock;
+class TStation;
+
+// The radios offered: manufacturers, their models, and the driver for a model name.
+namespace CATFunctions {
+QStringList Manufacturers();
+// The models of a manufacturer; "NONE" for a name that is not a manufacturer.
+QStringList Models(const QString& manufacturer);
+// Every model, "NONE" first, in manufacturer order.
+QStringList AllModels();
+// The baud rates a model offers, and its default, as texts ("1200").
+QStringList BaudRates(const QString& model);
+QString DefaultBaudRate(const QString& model);
+// The driver for a model name; a base driver (no radio) for any other name.
+std::unique_ptr<TStation> CreateStation(const QString& model, Clock* clock = nullptr);
+} // namespace CATFunctions

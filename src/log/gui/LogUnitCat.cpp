@@ -1,0 +1,82 @@
+// The log window's side of radio control: the driver's events, the CAT port and the CAT
+// button's switching.
+#include "LogUnit.h"
+
+#include "cat/CATFunctions.h"
+#include "cat/Station.h"
+#include "core/Bands.h"
+#include "platform/Platform.h"
+#include "platform/Prompter.h"
+#include "platform/SerialLine.h"
+
+namespace {
+StopBits stopBitsOf(const TStation& s) {
+    return s.stopBits == 2 ? StopBits::Two : s.stopBits == 1 ? StopBits::OneAndHalf : StopBits::One;
+}
+} // namespace
+
+void T_LogForm::createRigPort() {
+    rigPort_ = std::make_unique<QtSerialLine>();
+    rigPort_->onReceived = [this](const QByteArray& bytes) { RigPortRxChar(bytes); };
+    rigPort_->onError = [this](const QString& text) { showStatus(text); };
+}
+
+void T_LogForm::wireStation() {
+    station_->OnSendTelegram = [this](const QByteArray& bytes) { OnSendTelegram(bytes); };
+    station_->OnChangeFrequency = [this](double kHz) { OnChangeFrequency(kHz); };
+    station_->OnChangeMode = [this](int code) { OnChangeMode(code); };
+    station_->OnRig = [this](bool answered) { emit rigPolled(answered); };
+    station_->OnStatus = [this](const QString& text) { showStatus(text); };
+}
+
+void T_LogForm::OnSendTelegram(const QByteArray& bytes) {
+    if (catPort_ && catPort_->isOpen()) catPort_->write(bytes);
+}
+
+void T_LogForm::RigPortRxChar(const QByteArray& bytes) {
+    if (station_) station_->ReceiveData(bytes);
+}
+
+void T_LogForm::CWPortRxChar(const QByteArray& bytes) {
+    if (station_) station_->ReceiveData(bytes);
+}
+
+void T_LogForm::setCatPort(SerialLine* port) {
+    catPort_ = port;
+}
+
+QString T_LogForm::openRigPort(const QString& name) {
+    const QString why = rigPort_->open(name, 1200, Parity::None, 8, StopBits::Two);
+    if (!why.isEmpty()) return why;
+    // Many interfaces take their power from DTR.
+    rigPort_->setDtr(true);
+    rigPort_->setRts(false);
+    return {};
+}
+
+void T_LogForm::switchCat(bool on, const QString& model) {
+    rigPort_->close();
+    if (!on) {
+        catOn_ = false;
+        setStation(std::make_unique<TStation>());
+        return;
+    }
+    const QString name = catPort_ ? catPort_->portName() : QString();
+    if (catPort_) catPort_->close();
+    station_.reset();
+    setStation(CATFunctions::CreateStation(model));
+    LabelFrequency->show();
+    catOn_ = true;
+    if (!catPort_) return;
+    // The port runs as the driver wants it.
+    const QString why = catPort_->open(name, station_->baudRate(), Parity(station_->parity), 8,
+                                       stopBitsOf(*station_));
+    if (!why.isEmpty()) {
+        Platform::prompter().showMessage(why);
+        return;
+    }
+    if (catPort_ == rigPort_.get()) {
+        rigPort_->setDtr(true);
+        rigPort_->setRts(false);
+    }
+}
