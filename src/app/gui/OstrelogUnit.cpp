@@ -1,5 +1,9 @@
 #include "OstrelogUnit.h"
 
+#include "keyer/gui/KeyerControl.h"
+#include "keyer/gui/KeyerUnit.h"
+#include "platform/ParallelPort.h"
+
 #include "core/gui/TimeEdit.h"
 #include "interchange/gui/DataUnit.h"
 #include "interchange/gui/EdiDialogs.h"
@@ -21,6 +25,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QSerialPortInfo>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -72,6 +77,12 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     logForm_->setPartialSearch(partial_->PartialSearch());
     partial_->setCallField(logForm_->Call);
     connect(partial_, &T_PartialCallSearch::statusMessage, logForm_, &T_LogForm::showStatus);
+    // The keyer keys through our own serial and parallel port layers; its thread starts when
+    // the window is first shown.
+    keyerSerial_ = std::make_unique<QtKeyerSerialPort>();
+    keyerParallel_ = std::make_unique<PpdevParallelPort>();
+    keyer_ = new TKeyerControl(*logForm_, Platform::clock(), Platform::speaker(), *keyerSerial_,
+                               *keyerParallel_, this);
     // An empty centre: the tool windows fill the dock area.
     auto* centre = new QWidget(this);
     centre->setMaximumSize(0, 0);
@@ -84,6 +95,9 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
 }
 
 T_Ostrelog::~T_Ostrelog() {
+    // The keyer's thread ends before the ports it keys go.
+    delete keyer_;
+    keyer_ = nullptr;
     if (!closed_) {
         contest_.writeDescriptor();
     }
@@ -169,10 +183,12 @@ void T_Ostrelog::buildMenus() {
     keyer->setObjectName("Keyer");
     keyer->menuAction()->setVisible(false);
     for (int i = 1; i <= 10; ++i) {
-        addCommand(keyer, "F" + QString::number(i), "F" + QString::number(i), nullptr,
-                   QKeySequence(Qt::Key_F1 + i - 1));
-        addCommand(keyer, "SF" + QString::number(i), "SF" + QString::number(i), nullptr,
-                   QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i - 1)));
+        addCommand(
+            keyer, "F" + QString::number(i), "F" + QString::number(i),
+            [this, i] { keyer_->FClick(i, false); }, QKeySequence(Qt::Key_F1 + i - 1));
+        addCommand(
+            keyer, "SF" + QString::number(i), "SF" + QString::number(i),
+            [this, i] { keyer_->FClick(i, true); }, QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i - 1)));
     }
     addCommand(
         keyer, "Escape", "Escape", [this] { logForm_->escape(); }, QKeySequence(Qt::Key_Escape));
@@ -188,7 +204,10 @@ void T_Ostrelog::buildMenus() {
         focusCall();
     });
     addCommand(settingsMenu, "PortSetup", "Port setup", nullptr);
-    addCommand(settingsMenu, "KeyerSettings", "CW/SSB keyer", nullptr);
+    addCommand(settingsMenu, "KeyerSettings", "CW/SSB keyer", [this] {
+        keyer_->keyerForm()->exec();
+        focusCall();
+    });
     addCommand(settingsMenu, "Options", "Options", nullptr);
 
     QMenu* shortcuts = menuBar()->addMenu("Shortucts");
@@ -271,11 +290,18 @@ void T_Ostrelog::firstShow() {
     shown_ = true;
     logForm_->setMode(T_LogForm::Loading);
     logForm_->setEntryFont(entryFont_);
+    keyer_->start();
     contest_.close();
     const QString last = settings_.readString("Main", "LastOpened");
     if (!last.isEmpty()) openContest(last);
     logForm_->setMode(T_LogForm::Loading);
     // The call library of the home folder, or of the backup folder while the mirror is open.
+    keyer_->Load(settings_);
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports << info.systemLocation();
+    ports.sort();
+    keyer_->ApplyPortSetup(settings_, ports);
     partial_->attachLibrary(CallLibrary::folderFor(Platform::homeFolder(), backupFolder(settings_),
                                                    contest_.mirrorOpen()));
     // Periodic backup, from the Backup section of the settings.
@@ -291,6 +317,7 @@ void T_Ostrelog::firstShow() {
 
 void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
+    keyer_->Save(settings_);
     contest_.writeDescriptor();
     closed_ = true;
     e->accept();
