@@ -1,6 +1,7 @@
 #include "OstrelogUnit.h"
 
 #include "keyer/gui/KeyerControl.h"
+#include "keyer/gui/KeyerStatusUnit.h"
 #include "keyer/gui/KeyerUnit.h"
 #include "platform/ParallelPort.h"
 
@@ -83,6 +84,11 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     keyerParallel_ = std::make_unique<PpdevParallelPort>();
     keyer_ = new TKeyerControl(*logForm_, Platform::clock(), Platform::speaker(), *keyerSerial_,
                                *keyerParallel_, this);
+    keyerGroup_ = new TTorvelDockGroup("KeyerStatus", "", this);
+    keyerGroup_->setWidget(keyer_->status());
+    addDockWidget(Qt::RightDockWidgetArea, keyerGroup_);
+    keyerGroup_->setFloating(true);
+    keyerGroup_->hide();
     // An empty centre: the tool windows fill the dock area.
     auto* centre = new QWidget(this);
     centre->setMaximumSize(0, 0);
@@ -165,7 +171,10 @@ void T_Ostrelog::buildMenus() {
     partial->setCheckable(true);
     partial->setChecked(true);
     addCommand(view, "ViewStatistics", "Statistics", nullptr, QKeySequence("Alt+S"));
-    addCommand(view, "ViewKeyerStatus", "CW/Voice keyer status", nullptr);
+    QAction* keyerStatus = addCommand(view, "ViewKeyerStatus", "CW/Voice keyer status", [this] {
+        toggleGroup(keyerGroup_, action("ViewKeyerStatus"));
+    });
+    keyerStatus->setCheckable(true);
     addCommand(view, "ViewPacketSpots", "PacketSpots", nullptr);
     addCommand(view, "ViewCluster", "Packet window - DXCluster", nullptr);
     addCommand(view, "ViewChat", "Chat window", nullptr);

@@ -83,6 +83,7 @@ class T_Ostrelog : public QMainWindow {
     std::unique_ptr<QtKeyerSerialPort> keyerSerial_;
     std::unique_ptr<PpdevParallelPort> keyerParallel_;
     TKeyerControl* keyer_ = nullptr;
+    TTorvelDockGroup* keyerGroup_ = nullptr;
     TTorvelDockGroup* logGroup_ = nullptr;
     T_PartialCallSearch* partial_ = nullptr;
     TTorvelDockGroup* partialGroup_ = nullptr;

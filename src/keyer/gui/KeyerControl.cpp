@@ -7,9 +7,11 @@
 #include "log/ContestFile.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/Platform.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -131,12 +133,12 @@ bool TKeyerControl::cwMode() const {
     return mode == "CW" || mode == "C/S";
 }
 
+// A bare file name lives in the home folder; by operator, in a folder named after the
+// operator beside it.
 QString TKeyerControl::voicePath(int index) const {
-    const QString file = form_->voiceFile(index);
-    if (!messagesByOperator || !log_.contest()) return file;
-    const QFileInfo info(file);
-    const QString dir = info.path() == "." && !file.contains('/') ? QString() : info.path() + '/';
-    return dir + log_.contest()->activeOperator + '/' + info.fileName();
+    const QFileInfo info(QDir(Platform::homeFolder()), form_->voiceFile(index));
+    if (!messagesByOperator || !log_.contest()) return info.filePath();
+    return info.path() + '/' + log_.contest()->activeOperator + '/' + info.fileName();
 }
 
 void TKeyerControl::FClick(int number, bool shift) {

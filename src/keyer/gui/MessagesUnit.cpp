@@ -4,9 +4,24 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace {
+// The caret goes to the end of the message, never selecting it: typing adds to the text.
+class MessageBox : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        deselect();
+        end(false);
+    }
+};
+} // namespace
+
 T_MessagesForm::T_MessagesForm(QWidget* parent) : QDialog(parent) {
     setObjectName("T_MessagesForm");
-    Messages = new QLineEdit(this);
+    Messages = new MessageBox(this);
     Messages->setObjectName("Messages");
     Messages->setMinimumWidth(420);
     // Upper case only, as the keyer sends it; the caret stays where it was.
