@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/gui/QtPlatform.h"
+#include "platform/gui/SoundSpeaker.h"
 
 #include <QApplication>
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     QtPrompter prompter;
     QtFileChooser files;
-    BellSpeaker speaker;
+    SoundSpeaker speaker;
     Platform::setClock(&clock);
     Platform::setPrompter(&prompter);
     Platform::setFiles(&files);

@@ -10,6 +10,9 @@ class Clock {
     // Milliseconds from an arbitrary start; only differences mean anything.
     virtual qint64 ticks() const = 0;
     virtual void sleep(int ms) = 0;
+    // One pass of a busy wait. Nothing to do on a real clock; a manual clock moves on 1 ms
+    // so that a wait spinning on it ends.
+    virtual void spin() {}
 };
 
 class SystemClock : public Clock {
@@ -29,6 +32,7 @@ class ManualClock : public Clock {
     QDateTime localNow() const override;
     qint64 ticks() const override { return ticks_; }
     void sleep(int ms) override { advance(ms); }
+    void spin() override { advance(1); }
     void setUtc(const QDateTime& utc) { utc_ = utc.toUTC(); }
     void advance(qint64 ms) {
         utc_ = utc_.addMSecs(ms);

@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <vector>
 
 // PC-speaker style tones.
@@ -8,6 +9,9 @@ class Speaker {
     virtual void tone(int hz, int ms) = 0;
     // Silence between tones of a pattern.
     virtual void pause(int ms) = 0;
+    // A steady tone until toneOff: the keyer's monitor, switched from the keyer's thread.
+    virtual void toneOn(int /*hz*/) {}
+    virtual void toneOff() {}
 };
 
 class SilentSpeaker : public Speaker {
@@ -26,5 +30,18 @@ class RecordingSpeaker : public Speaker {
     };
     void tone(int hz, int ms) override { tones.push_back({hz, ms}); }
     void pause(int ms) override { tones.push_back({0, ms}); }
+    // Monitor switches: the frequency for on, 0 for off.
+    void toneOn(int hz) override {
+        std::lock_guard lock(mutex_);
+        monitor.push_back(hz);
+    }
+    void toneOff() override {
+        std::lock_guard lock(mutex_);
+        monitor.push_back(0);
+    }
     std::vector<Tone> tones;
+    std::vector<int> monitor;
+
+  private:
+    std::mutex mutex_;
 };

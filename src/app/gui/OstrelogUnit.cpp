@@ -2,6 +2,10 @@
 
 #include "cat/CatSettings.h"
 #include "cat/Station.h"
+#include "keyer/gui/KeyerControl.h"
+#include "keyer/gui/KeyerStatusUnit.h"
+#include "keyer/gui/KeyerUnit.h"
+#include "platform/ParallelPort.h"
 
 #include "core/gui/TimeEdit.h"
 #include "interchange/gui/DataUnit.h"
@@ -26,6 +30,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSerialPortInfo>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -95,6 +100,17 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     logForm_->setPartialSearch(partial_->PartialSearch());
     partial_->setCallField(logForm_->Call);
     connect(partial_, &T_PartialCallSearch::statusMessage, logForm_, &T_LogForm::showStatus);
+    // The keyer keys through our own serial and parallel port layers; its thread starts when
+    // the window is first shown.
+    keyerSerial_ = std::make_unique<QtKeyerSerialPort>();
+    keyerParallel_ = std::make_unique<PpdevParallelPort>();
+    keyer_ = new TKeyerControl(*logForm_, Platform::clock(), Platform::speaker(), *keyerSerial_,
+                               *keyerParallel_, this);
+    keyerGroup_ = new TTorvelDockGroup("KeyerStatus", "", this);
+    keyerGroup_->setWidget(keyer_->status());
+    addDockWidget(Qt::RightDockWidgetArea, keyerGroup_);
+    keyerGroup_->setFloating(true);
+    keyerGroup_->hide();
     // An empty centre: the tool windows fill the dock area.
     auto* centre = new QWidget(this);
     centre->setMaximumSize(0, 0);
@@ -107,6 +123,9 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
 }
 
 T_Ostrelog::~T_Ostrelog() {
+    // The keyer's thread ends before the ports it keys go.
+    delete keyer_;
+    keyer_ = nullptr;
     if (!closed_) {
         contest_.writeDescriptor();
     }
@@ -174,7 +193,10 @@ void T_Ostrelog::buildMenus() {
     partial->setCheckable(true);
     partial->setChecked(true);
     addCommand(view, "ViewStatistics", "Statistics", nullptr, QKeySequence("Alt+S"));
-    addCommand(view, "ViewKeyerStatus", "CW/Voice keyer status", nullptr);
+    QAction* keyerStatus = addCommand(view, "ViewKeyerStatus", "CW/Voice keyer status", [this] {
+        toggleGroup(keyerGroup_, action("ViewKeyerStatus"));
+    });
+    keyerStatus->setCheckable(true);
     addCommand(view, "ViewPacketSpots", "PacketSpots", nullptr);
     addCommand(view, "ViewCluster", "Packet window - DXCluster", nullptr);
     addCommand(view, "ViewChat", "Chat window", nullptr);
@@ -192,10 +214,12 @@ void T_Ostrelog::buildMenus() {
     keyer->setObjectName("Keyer");
     keyer->menuAction()->setVisible(false);
     for (int i = 1; i <= 10; ++i) {
-        addCommand(keyer, "F" + QString::number(i), "F" + QString::number(i), nullptr,
-                   QKeySequence(Qt::Key_F1 + i - 1));
-        addCommand(keyer, "SF" + QString::number(i), "SF" + QString::number(i), nullptr,
-                   QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i - 1)));
+        addCommand(
+            keyer, "F" + QString::number(i), "F" + QString::number(i),
+            [this, i] { keyer_->FClick(i, false); }, QKeySequence(Qt::Key_F1 + i - 1));
+        addCommand(
+            keyer, "SF" + QString::number(i), "SF" + QString::number(i),
+            [this, i] { keyer_->FClick(i, true); }, QKeySequence(Qt::SHIFT | (Qt::Key_F1 + i - 1)));
     }
     addCommand(
         keyer, "Escape", "Escape", [this] { logForm_->escape(); }, QKeySequence(Qt::Key_Escape));
@@ -211,7 +235,10 @@ void T_Ostrelog::buildMenus() {
         focusCall();
     });
     addCommand(settingsMenu, "PortSetup", "Port setup", nullptr);
-    addCommand(settingsMenu, "KeyerSettings", "CW/SSB keyer", nullptr);
+    addCommand(settingsMenu, "KeyerSettings", "CW/SSB keyer", [this] {
+        keyer_->keyerForm()->exec();
+        focusCall();
+    });
     addCommand(settingsMenu, "Options", "Options", nullptr);
 
     QMenu* shortcuts = menuBar()->addMenu("Shortucts");
@@ -298,11 +325,18 @@ void T_Ostrelog::firstShow() {
     shown_ = true;
     logForm_->setMode(T_LogForm::Loading);
     logForm_->setEntryFont(entryFont_);
+    keyer_->start();
     contest_.close();
     const QString last = settings_.readString("Main", "LastOpened");
     if (!last.isEmpty()) openContest(last);
     logForm_->setMode(T_LogForm::Loading);
     // The call library of the home folder, or of the backup folder while the mirror is open.
+    keyer_->Load(settings_);
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports << info.systemLocation();
+    ports.sort();
+    keyer_->ApplyPortSetup(settings_, ports);
     partial_->attachLibrary(CallLibrary::folderFor(Platform::homeFolder(), backupFolder(settings_),
                                                    contest_.mirrorOpen()));
     // Periodic backup, from the Backup section of the settings.
@@ -356,6 +390,7 @@ void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
     if (shown_) partialGroup_->saveLayout(settings_, action("ViewPartial"));
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
+    keyer_->Save(settings_);
     contest_.writeDescriptor();
     closed_ = true;
     e->accept();

@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 
+class PpdevParallelPort;
 class QAction;
+class QtKeyerSerialPort;
+class TKeyerControl;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -53,6 +56,7 @@ class T_Ostrelog : public QMainWindow {
     ContestFile& contest() { return contest_; }
     IniFile& settings() { return settings_; }
     T_LogForm* logForm() const { return logForm_; }
+    TKeyerControl* keyerControl() const { return keyer_; }
     TTorvelDockGroup* logGroup() const { return logGroup_; }
     T_PartialCallSearch* partialSearch() const { return partial_; }
     TTorvelDockGroup* partialGroup() const { return partialGroup_; }
@@ -83,6 +87,10 @@ class T_Ostrelog : public QMainWindow {
     ContestFile contest_;
     std::unique_ptr<TRecentList> recent_;
     T_LogForm* logForm_ = nullptr;
+    std::unique_ptr<QtKeyerSerialPort> keyerSerial_;
+    std::unique_ptr<PpdevParallelPort> keyerParallel_;
+    TKeyerControl* keyer_ = nullptr;
+    TTorvelDockGroup* keyerGroup_ = nullptr;
     TTorvelDockGroup* logGroup_ = nullptr;
     T_PartialCallSearch* partial_ = nullptr;
     TTorvelDockGroup* partialGroup_ = nullptr;

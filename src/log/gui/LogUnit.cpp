@@ -605,7 +605,14 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
     }
 }
 
+void T_LogForm::addKeyRows(std::vector<KeyRow> rows) {
+    keyRows_.insert(keyRows_.end(), rows.begin(), rows.end());
+}
+
 bool T_LogForm::keyPress(QWidget* field, QKeyEvent* e) {
+    const auto mods = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    for (const KeyRow& row : keyRows_)
+        if (row.key == e->key() && row.modifiers == mods && row.action(field)) return true;
     // Shortcuts act on the browsed QSO (Alt+N) before a key ends browsing.
     if (shortcutKey(field, e)) return true;
     if (field == Call && browseKey(e)) return true;

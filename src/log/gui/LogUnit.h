@@ -173,6 +173,15 @@ class T_LogForm : public QWidget {
     // The call library for the window's own search (the partial-search window's library).
     void setCallLibrary(const class CallLibrary* library);
 
+    // A key another part of the program adds to the entry line (the keyer's function keys,
+    // speed and PTT). Tried before the window's own keys; false leaves the key to the field.
+    struct KeyRow {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool(QWidget* field)> action;
+    };
+    void addKeyRows(std::vector<KeyRow> rows);
+
     // Hooks to other windows; do-nothing defaults until they are set.
     void setKeyer(TKeyerHook* h) { keyer_ = h ? h : &noKeyer_; }
     void setQsoMap(TQsoMapHook* h) { qsoMap_ = h ? h : &noMap_; }
@@ -307,6 +316,7 @@ class T_LogForm : public QWidget {
     T_SetDateTime* dateTimeDialog_;
     T_Operator* operatorDialog_;
 
+    std::vector<KeyRow> keyRows_;
     TKeyerHook noKeyer_;
     TQsoMapHook noMap_;
     TSpotListHook noSpots_;

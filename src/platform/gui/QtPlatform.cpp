@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QThread>
 
 namespace {
 QWidget* parent() {
@@ -49,13 +48,4 @@ std::optional<QString> QtFileChooser::openFile(const FileDialogRequest& r) {
 
 std::optional<QString> QtFileChooser::saveFile(const FileDialogRequest& r) {
     return run(r, QFileDialog::AcceptSave);
-}
-
-void BellSpeaker::tone(int, int ms) {
-    QApplication::beep();
-    QThread::msleep(static_cast<unsigned long>(ms));
-}
-
-void BellSpeaker::pause(int ms) {
-    QThread::msleep(static_cast<unsigned long>(ms));
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/FileChooser.h"
 #include "platform/Prompter.h"
-#include "platform/Speaker.h"
 
 class QWidget;
 
@@ -18,11 +17,4 @@ class QtFileChooser : public FileChooser {
   public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
-};
-
-// Tones on the sound card would need an audio device; the desktop bell stands in.
-class BellSpeaker : public Speaker {
-  public:
-    void tone(int hz, int ms) override;
-    void pause(int ms) override;
 };

@@ -1,0 +1,286 @@
+#include "KeyerControl.h"
+
+#include "KeyerStatusUnit.h"
+#include "KeyerUnit.h"
+#include "MessagesUnit.h"
+#include "core/gui/LocatorEdit.h"
+#include "log/ContestFile.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "platform/Platform.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+bool VoiceMode(const QString& mode) {
+    return mode == "SSB" || mode == "S/C" || mode == "FM";
+}
+} // namespace
+
+TKeyerControl::TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker,
+                             KeyerSerialPort& serialPort, ParallelPort& parallelPort,
+                             QWidget* dialogParent)
+    : log_(log), clock_(clock) {
+    serial_ = std::make_unique<SerialKeyLine>(serialPort);
+    parallel_ = std::make_unique<ParallelKeyLine>(parallelPort);
+    keyer_ = std::make_unique<TCWKeyer>(clock, speaker, *serial_, *parallel_);
+    form_ = new T_Keyer(dialogParent);
+    messages_ = new T_MessagesForm(dialogParent);
+    status_ = new T_KeyerStatus;
+
+    // The keyer never reads a widget: it gets copies of the call and the keyboard text.
+    keyer_->setCallText(log.Call->text());
+    connect(log.Call, &QLineEdit::textChanged, this,
+            [this](const QString& t) { keyer_->setCallText(t); });
+    connect(messages_->Messages, &QLineEdit::textChanged, this,
+            [this](const QString& t) { keyer_->setKeyboardText(t); });
+    connect(status_, &T_KeyerStatus::keyerSettingsChanged, this, [this](int wpm, bool monitor) {
+        keyer_->setSpeed(wpm);
+        keyer_->setMonitor(monitor);
+    });
+    connect(status_, &T_KeyerStatus::repeatChanged, this,
+            [this](bool on, int pause) { keyer_->setRepeat(on, pause); });
+    connect(status_->RepeatTimer, &QTimer::timeout, this, &TKeyerControl::repeatFired);
+    keyer_->setSpeed(status_->speed());
+    keyer_->setRepeat(status_->repeatOn(), status_->repeatPause());
+
+    // Reports of the keyer's thread are carried out on this thread.
+    keyer_->repeatTimer = [this](bool run) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run] {
+                if (run)
+                    status_->RepeatTimer->start();
+                else
+                    status_->RepeatTimer->stop();
+            },
+            Qt::QueuedConnection);
+    };
+    keyer_->messageEnded = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { emit messageEnded(); }, Qt::QueuedConnection);
+    };
+    keyer_->portError = [this](const QString& e) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, e] {
+                log_.showStatus(e);
+                emit portError(e);
+            },
+            Qt::QueuedConnection);
+    };
+    log.setKeyer(this);
+    log.addKeyRows(keyRows());
+}
+
+TKeyerControl::~TKeyerControl() {
+    keyer_->stop();
+    log_.setKeyer(nullptr);
+    delete status_;
+    delete messages_;
+    delete form_;
+}
+
+void TKeyerControl::start() {
+    keyer_->start();
+}
+
+void TKeyerControl::Load(const IniFile& ini) {
+    form_->setMessages(KeyerMessages::Load(ini));
+    ratios = CWRatios::Load(ini);
+    macroOptions = CWMacroOptions::Load(ini);
+    messagesByOperator = ini.readBool("SSB", "MessagesByOperator", false);
+    keyer_->SetTiming(ratios);
+    status_->Load(ini);
+}
+
+void TKeyerControl::Save(IniFile& ini) const {
+    form_->messages().Save(ini);
+    status_->Save(ini);
+}
+
+void TKeyerControl::ApplyPortSetup(const IniFile& ini, const QStringList& serialPorts) {
+    const int kind = ini.readInteger("_PortSetup", "CWPort", 0);
+    const int com = ini.readInteger("_PortSetup", "CWComPort", 0);
+    const int lpt = ini.readInteger("_PortSetup", "CWLPTPort", 0);
+    const int hz = ini.readInteger("_PortSetup", "SpeakerFreq", 800);
+    keyer_->setToneHz(hz > 0 ? hz : 800);
+    keyer_->setPttDelay(ini.readInteger("_PortSetup", "PTTDelay", 200));
+    if (kind == int(KeyPortKind::Serial)) {
+        keyer_->AbortSending();
+        serial_->close();
+        keyer_->setSerialPortName(com >= 0 && com < serialPorts.size() ? serialPorts[com] : "");
+        keyer_->setPortKind(KeyPortKind::Serial);
+    } else if (kind == int(KeyPortKind::Parallel)) {
+        serial_->close();
+        const QString error = parallel_->openAt(lpt == 1 ? 0x278 : 0x378);
+        if (!error.isEmpty()) log_.showStatus(error);
+        keyer_->setPortKind(KeyPortKind::Parallel);
+    } else {
+        serial_->close();
+        keyer_->setPortKind(KeyPortKind::None);
+    }
+}
+
+bool TKeyerControl::cwMode() const {
+    const QString mode = log_.Mode->text();
+    return mode == "CW" || mode == "C/S";
+}
+
+// A bare file name lives in the home folder; by operator, in a folder named after the
+// operator beside it.
+QString TKeyerControl::voicePath(int index) const {
+    const QFileInfo info(QDir(Platform::homeFolder()), form_->voiceFile(index));
+    if (!messagesByOperator || !log_.contest()) return info.filePath();
+    return info.path() + '/' + log_.contest()->activeOperator + '/' + info.fileName();
+}
+
+void TKeyerControl::FClick(int number, bool shift) {
+    status_->RepeatTimer->stop();
+    const int index = number - 1;
+    const QString name = "F" + QString::number(number);
+    const QString mode = log_.Mode->text();
+    if (!shift) {
+        status_->lastSent = number;
+        status_->repeatable = 1;
+        status_->RepeatTimer->setInterval(qMax(status_->repeatPause(), 1));
+        if (VoiceMode(mode)) {
+            activeVoiceFile_ = voicePath(index);
+            if (QFileInfo::exists(activeVoiceFile_)) voice_->PlayVoice(activeVoiceFile_);
+        } else if (cwMode()) {
+            keyer_->SetTiming(ratios);
+            MacroValues v;
+            if (const ContestFile* c = log_.contest()) {
+                v.myCall = c->header.PCall;
+                v.myLocator = c->header.PWWL;
+            }
+            v.localTime = clock_.localNow().time();
+            v.sentReport = log_.Sent_RST->text();
+            v.sentNumber = log_.Sent_QSO_number->text();
+            v.options = macroOptions;
+            QString text = ExpandMacros(form_->cwMessage(index), v);
+            // Behind a message still being sent: one word gap between them.
+            if (keyer_->PendingLength() > 0) text.prepend(' ');
+            keyer_->AddText(text);
+        }
+        return;
+    }
+    if (VoiceMode(mode) || mode == "AM") {
+        if (!activeVoiceFile_.isEmpty()) {
+            log_.escape();
+            return;
+        }
+        activeVoiceFile_ = voicePath(index);
+        log_.showStatus("Recording " + activeVoiceFile_);
+        voice_->RecordVoice(activeVoiceFile_);
+    } else if (cwMode()) {
+        if (const auto text = messages_->editMessage(name, form_->cwMessage(index)))
+            form_->setCwMessage(index, *text);
+    }
+}
+
+void TKeyerControl::CWfromKeyboard() {
+    if (!cwMode()) return;
+    messages_->Messages->clear();
+    keyer_->AddText("$K");
+    messages_->keyboardMode();
+}
+
+void TKeyerControl::repeatFired() {
+    if (status_->lastSent == status_->repeatable) FClick(status_->repeatable, false);
+}
+
+void TKeyerControl::toggleTune() {
+    keyer_->SetTune(!keyer_->tune());
+}
+
+void TKeyerControl::stepSpeed(int delta) {
+    status_->Hitrost->setValue(status_->Hitrost->value() + delta);
+}
+
+void TKeyerControl::SetPTT(bool on) {
+    keyer_->SetPTT(on);
+}
+
+// Escape: the voice keyer, the CW keyer, tune and the repeat all stop; PTT drops.
+void TKeyerControl::StopSending() {
+    voice_->StopVoiceByUser();
+    if (!activeVoiceFile_.isEmpty()) {
+        QCoreApplication::processEvents();
+        log_.showStatus(QString());
+        activeVoiceFile_.clear();
+        keyer_->SetPTT(false);
+    } else {
+        keyer_->AbortSending();
+    }
+    if (keyer_->tune()) keyer_->SetTune(false);
+    status_->RepeatTimer->stop();
+    keyer_->SetPTT(false);
+}
+
+void TKeyerControl::StopAutoRepeat() {
+    status_->RepeatTimer->stop();
+}
+
+void TKeyerControl::SetMonitor(bool cw, bool on) {
+    (cw ? status_->CWMonitor : status_->SSBMonitor)->setChecked(on);
+}
+
+void TKeyerControl::ShowPanel(bool voice) {
+    status_->showPanel(voice);
+}
+
+std::vector<T_LogForm::KeyRow> TKeyerControl::keyRows() {
+    std::vector<T_LogForm::KeyRow> rows;
+    for (int n = 1; n <= 10; ++n) {
+        const int key = Qt::Key_F1 + n - 1;
+        rows.push_back({key, Qt::NoModifier, [this, n](QWidget*) {
+                            FClick(n, false);
+                            return true;
+                        }});
+        rows.push_back({key, Qt::ShiftModifier, [this, n](QWidget*) {
+                            FClick(n, true);
+                            return true;
+                        }});
+    }
+    const auto always = [](std::function<void()> f) {
+        return [f](QWidget*) {
+            f();
+            return true;
+        };
+    };
+    rows.push_back({Qt::Key_K, Qt::AltModifier, always([this] { CWfromKeyboard(); })});
+    rows.push_back({Qt::Key_T, Qt::AltModifier, always([this] { toggleTune(); })});
+    rows.push_back({Qt::Key_R, Qt::AltModifier, always([this] {
+                        status_->RepeatCheck->setChecked(!status_->RepeatCheck->isChecked());
+                    })});
+    rows.push_back({Qt::Key_Y, Qt::AltModifier, always([this] {
+                        const bool voice = VoiceMode(log_.Mode->text());
+                        QCheckBox* box = voice ? status_->SSBMonitor : status_->CWMonitor;
+                        box->setChecked(!box->isChecked());
+                    })});
+    // Speed steps only in CW modes and never in the locator field, whose arrows are its own.
+    const auto speed = [this](int delta) {
+        return [this, delta](QWidget* field) {
+            if (field == log_.Received_WWL || !cwMode()) return false;
+            stepSpeed(delta);
+            return true;
+        };
+    };
+    rows.push_back({Qt::Key_D, Qt::AltModifier, speed(-1)});
+    rows.push_back({Qt::Key_Down, Qt::NoModifier, speed(-1)});
+    rows.push_back({Qt::Key_U, Qt::AltModifier, speed(+1)});
+    rows.push_back({Qt::Key_Up, Qt::NoModifier, speed(+1)});
+    // Caps Lock: PTT follows the lock's state.
+    rows.push_back({Qt::Key_CapsLock, Qt::NoModifier, always([this] {
+                        capsLock_ = !capsLock_;
+                        keyer_->SetPTT(capsLock_);
+                    })});
+    return rows;
+}

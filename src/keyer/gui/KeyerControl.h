@@ -1,0 +1,95 @@
+#pragma once
+#include "keyer/CWKeyerUnit.h"
+#include "keyer/KeyerMessages.h"
+#include "log/gui/LogHooks.h"
+#include "log/gui/LogUnit.h"
+
+#include <QObject>
+#include <memory>
+
+class IniFile;
+class ParallelPort;
+class T_Keyer;
+class T_KeyerStatus;
+class T_MessagesForm;
+
+// What the function keys ask of the voice keyer; nothing until the voice keyer installs itself.
+class TVoiceKeyerHook {
+  public:
+    virtual ~TVoiceKeyerHook() = default;
+    virtual void PlayVoice(const QString& /*file*/) {}
+    virtual void RecordVoice(const QString& /*file*/) {}
+    virtual void StopVoiceByUser() {}
+};
+
+// The keyer as the log window uses it: the CW keyer thread and its lines, the stored messages
+// and their macros, the function keys, CW from the keyboard, Escape, PTT, tune and the speed.
+class TKeyerControl : public QObject, public TKeyerHook {
+    Q_OBJECT
+  public:
+    // The devices and the clock must outlive the control; the keyer's thread uses them.
+    TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker, KeyerSerialPort& serialPort,
+                  ParallelPort& parallelPort, QWidget* dialogParent = nullptr);
+    ~TKeyerControl() override;
+
+    // Starts the keyer's thread (when the main window is first shown).
+    void start();
+    // Messages, CW options, keyer status and port setup from the settings file.
+    void Load(const IniFile& ini);
+    // Messages and keyer status back to the settings file.
+    void Save(IniFile& ini) const;
+    // The "_PortSetup" keys: port kind, serial port (by its place among the system's ports),
+    // parallel port, PTT delay and the monitor's tone.
+    void ApplyPortSetup(const IniFile& ini, const QStringList& serialPorts);
+
+    // F1..F10 (shift false) and Shift+F1..Shift+F10.
+    void FClick(int number, bool shift);
+    void CWfromKeyboard();
+    void QRS() { stepSpeed(-1); }
+    void QRQ() { stepSpeed(+1); }
+    void toggleTune();
+    // The auto-repeat timer fired.
+    void repeatFired();
+    // Keys of the log window: function keys, Alt+K, Alt+T, Alt+R, Alt+Y, QRS and QRQ, Caps Lock.
+    std::vector<T_LogForm::KeyRow> keyRows();
+
+    // TKeyerHook
+    void SetPTT(bool on) override;
+    void StopSending() override;
+    void StopAutoRepeat() override;
+    void SetMonitor(bool cw, bool on) override;
+    void ShowPanel(bool voice) override;
+
+    void setVoiceKeyer(TVoiceKeyerHook* h) { voice_ = h ? h : &noVoice_; }
+    TCWKeyer& keyer() { return *keyer_; }
+    T_Keyer* keyerForm() const { return form_; }
+    T_MessagesForm* messagesForm() const { return messages_; }
+    T_KeyerStatus* status() const { return status_; }
+    QString activeVoiceFile() const { return activeVoiceFile_; }
+    CWRatios ratios;
+    CWMacroOptions macroOptions;
+    bool messagesByOperator = false;
+
+  signals:
+    // A CW message ended (on the user-interface thread).
+    void messageEnded();
+    void portError(const QString& message);
+
+  private:
+    void stepSpeed(int delta);
+    QString voicePath(int index) const;
+    bool cwMode() const;
+
+    T_LogForm& log_;
+    Clock& clock_;
+    std::unique_ptr<SerialKeyLine> serial_;
+    std::unique_ptr<ParallelKeyLine> parallel_;
+    std::unique_ptr<TCWKeyer> keyer_;
+    T_Keyer* form_;
+    T_MessagesForm* messages_;
+    T_KeyerStatus* status_;
+    TVoiceKeyerHook noVoice_;
+    TVoiceKeyerHook* voice_ = &noVoice_;
+    QString activeVoiceFile_;
+    bool capsLock_ = false;
+};

@@ -1,0 +1,123 @@
+#include "KeyerStatusUnit.h"
+
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+T_KeyerStatus::T_KeyerStatus(QWidget* parent) : QWidget(parent) {
+    setObjectName("T_KeyerStatus");
+    setWindowTitle("CW/Voice keyer status");
+
+    PanelCWKeyer = new QWidget(this);
+    PanelCWKeyer->setObjectName("PanelCWKeyer");
+    Hitrost = new QSpinBox(PanelCWKeyer);
+    Hitrost->setObjectName("Hitrost");
+    Hitrost->setRange(5, 70);
+    Hitrost->setValue(20);
+    HitrostSlider = new QSlider(Qt::Horizontal, PanelCWKeyer);
+    HitrostSlider->setObjectName("HitrostSlider");
+    HitrostSlider->setRange(10, 60);
+    HitrostSlider->setSingleStep(5);
+    HitrostSlider->setPageStep(5);
+    HitrostSlider->setValue(20);
+    CWMonitor = new QCheckBox("monitor", PanelCWKeyer);
+    CWMonitor->setObjectName("CWMonitor");
+    auto* cw = new QHBoxLayout(PanelCWKeyer);
+    cw->setContentsMargins(0, 0, 0, 0);
+    cw->addWidget(new QLabel("speed (WPM)", PanelCWKeyer));
+    cw->addWidget(Hitrost);
+    cw->addWidget(HitrostSlider);
+    cw->addWidget(CWMonitor);
+
+    PanelSSBKeyer = new QWidget(this);
+    PanelSSBKeyer->setObjectName("PanelSSBKeyer");
+    SSBMonitor = new QCheckBox("SSB monitor", PanelSSBKeyer);
+    SSBMonitor->setObjectName("SSBMonitor");
+    SSBMonitor->hide();
+    PanelSSBKeyer->hide();
+
+    PanelRepeat = new QWidget(this);
+    PanelRepeat->setObjectName("PanelRepeat");
+    RepeatCheck = new QCheckBox("Repeat-pause of (ms) ", PanelRepeat);
+    RepeatCheck->setObjectName("RepeatCheck");
+    AutoRepeatPause = new QLineEdit("3000", PanelRepeat);
+    AutoRepeatPause->setObjectName("AutoRepeatPause");
+    AutoRepeatPause->setValidator(new QIntValidator(0, 999999, AutoRepeatPause));
+    auto* repeat = new QHBoxLayout(PanelRepeat);
+    repeat->setContentsMargins(0, 0, 0, 0);
+    repeat->addWidget(RepeatCheck);
+    repeat->addWidget(AutoRepeatPause);
+
+    RepeatTimer = new QTimer(this);
+    RepeatTimer->setObjectName("RepeatTimer");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PanelCWKeyer);
+    layout->addWidget(PanelSSBKeyer);
+    layout->addWidget(PanelRepeat);
+
+    // The slider clamps to its own range; outside it the spin box keeps its value.
+    connect(Hitrost, &QSpinBox::valueChanged, this, [this](int wpm) {
+        const QSignalBlocker block(HitrostSlider);
+        HitrostSlider->setValue(wpm);
+        emit keyerSettingsChanged(wpm, monitor());
+    });
+    connect(HitrostSlider, &QSlider::valueChanged, Hitrost, &QSpinBox::setValue);
+    connect(CWMonitor, &QCheckBox::toggled, this, [this](bool on) {
+        SSBMonitor->setChecked(on);
+        emit keyerSettingsChanged(speed(), on);
+    });
+    connect(SSBMonitor, &QCheckBox::toggled, CWMonitor, &QCheckBox::setChecked);
+    const auto repeatChange = [this] { emit repeatChanged(repeatOn(), repeatPause()); };
+    connect(RepeatCheck, &QCheckBox::toggled, this, repeatChange);
+    connect(AutoRepeatPause, &QLineEdit::textChanged, this, repeatChange);
+}
+
+void T_KeyerStatus::Load(const IniFile& ini) {
+    AutoRepeatPause->setText(
+        QString::number(ini.readInteger("KeyerStatus", "AutoRepeatPause", 3000)));
+    RepeatCheck->setChecked(ini.readBool("KeyerStatus", "AutoRepeat", false));
+    SSBMonitor->setChecked(ini.readBool("KeyerStatus", "SSBMonitor", false));
+    CWMonitor->setChecked(ini.readBool("KeyerStatus", "CWMonitor", false));
+    Hitrost->setValue(ini.readInteger("KeyerStatus", "CWSpeed", 20));
+    emit keyerSettingsChanged(speed(), monitor());
+    emit repeatChanged(repeatOn(), repeatPause());
+}
+
+void T_KeyerStatus::Save(IniFile& ini) const {
+    IniFile::Batch batch(ini);
+    ini.writeInteger("KeyerStatus", "AutoRepeatPause", repeatPause());
+    ini.writeBool("KeyerStatus", "AutoRepeat", repeatOn());
+    ini.writeBool("KeyerStatus", "SSBMonitor", SSBMonitor->isChecked());
+    ini.writeBool("KeyerStatus", "CWMonitor", CWMonitor->isChecked());
+    ini.writeInteger("KeyerStatus", "CWSpeed", speed());
+}
+
+int T_KeyerStatus::speed() const {
+    return Hitrost->value();
+}
+
+bool T_KeyerStatus::monitor() const {
+    return CWMonitor->isChecked();
+}
+
+bool T_KeyerStatus::repeatOn() const {
+    return RepeatCheck->isChecked();
+}
+
+int T_KeyerStatus::repeatPause() const {
+    return AutoRepeatPause->text().toInt();
+}
+
+void T_KeyerStatus::showPanel(bool voice) {
+    PanelSSBKeyer->setVisible(voice);
+    PanelCWKeyer->setVisible(!voice);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QWidget>
+
+class IniFile;
+class QCheckBox;
+class QLineEdit;
+class QSlider;
+class QSpinBox;
+class QTimer;
+
+// "CW/Voice keyer status": the CW speed and monitor, the auto-repeat switch and pause, and
+// the repeat timer the function keys use. The voice panel is filled by the voice keyer.
+class T_KeyerStatus : public QWidget {
+    Q_OBJECT
+  public:
+    explicit T_KeyerStatus(QWidget* parent = nullptr);
+
+    // The "KeyerStatus" section of the settings file.
+    void Load(const IniFile& ini);
+    void Save(IniFile& ini) const;
+
+    int speed() const;
+    bool monitor() const;
+    bool repeatOn() const;
+    // The pause box's number; 0 when it holds none.
+    int repeatPause() const;
+    // Both panels share one place: voice modes show the voice panel.
+    void showPanel(bool voice);
+
+    QWidget* PanelCWKeyer;
+    QWidget* PanelSSBKeyer;
+    QWidget* PanelRepeat;
+    QSpinBox* Hitrost;
+    QSlider* HitrostSlider;
+    QCheckBox* CWMonitor;
+    QCheckBox* SSBMonitor;
+    QCheckBox* RepeatCheck;
+    QLineEdit* AutoRepeatPause;
+    QTimer* RepeatTimer;
+
+    // The last unshifted function key pressed (1..10; 0 none) and the one that repeats.
+    int lastSent = 0;
+    int repeatable = 1;
+
+  signals:
+    // Speed or monitor changed: the keyer takes both.
+    void keyerSettingsChanged(int wpm, bool monitor);
+    // The repeat switch or pause changed.
+    void repeatChanged(bool on, int pauseMs);
+};
