@@ -218,6 +218,9 @@ std::vector<Finding> Check(const QByteArray& bytes, const QString& fileName) {
         const QString suggestion = SuggestedKey(key.trimmed());
         if (!suggestion.isEmpty() && suggestion != key) {
             c.error(no, "misspelt key " + quoted(key) + " (should be '" + suggestion + "')");
+            // Told once: the key it stands for is not missing as well.
+            if (const int meant = int(keys.indexOf(suggestion)); meant >= 0 && !seen[size_t(meant)])
+                seen[size_t(meant)] = no;
             if (suggestion == keys[Remarks]) {
                 seen[Remarks] = no;
                 ++at;
@@ -227,7 +230,8 @@ std::vector<Finding> Check(const QByteArray& bytes, const QString& fileName) {
             c.error(no, "unknown header line " + quoted(text));
         }
     }
-    const int headerEnd = std::min(at + 1, end);
+    // What is missing is told at the line closing the header, as the import does.
+    const int headerEnd = seen[Remarks] ? seen[Remarks] : std::min(at + 1, end);
     if (headerOk) {
         for (int k = 1; k <= Remarks; ++k) {
             if (seen[size_t(k)]) continue;
