@@ -197,6 +197,13 @@ QStringList qsoFields(const QString& line) {
 
 } // namespace
 
+QStringList Lines(const QByteArray& bytes) {
+    QStringList out;
+    for (Line& l : splitLines(decode(bytes)))
+        out << std::move(l.text);
+    return out;
+}
+
 Result Read(const QByteArray& bytes, const QString& fileName, const ContestHeader& header) {
     Result r;
     r.header = header;
@@ -219,8 +226,7 @@ Result Read(const QByteArray& bytes, const QString& fileName, const ContestHeade
         return t;
     };
     if (at >= lines.size()) return rd.failHeader(lineNo(at), keys[0]);
-    if (const QString first = wholeLine(lines[at].text);
-        first != keys[0])
+    if (const QString first = wholeLine(lines[at].text); first != keys[0])
         return rd.failHeader(lineNo(at), keys[0]);
     ++at;
 

@@ -44,6 +44,10 @@ struct Result {
 // file leaves them alone (an empty "PAdr2=", "RAdr2=" or "SPowe=").
 Result Read(const QByteArray& bytes, const QString& fileName, const ContestHeader& header);
 
+// The file's text as lines: CR LF, LF or CR ends them; a byte-order mark means UTF-8, else
+// 8-bit text. Line n of the file is element n - 1.
+QStringList Lines(const QByteArray& bytes);
+
 // "Error: file NAME is not an vaild edi file (lineN must be 'EXPECTED')"
 QString HeaderErrorMessage(const QString& fileName, int line, const QString& expected);
 

@@ -1,0 +1,79 @@
+#include "ToolCommand.h"
+
+#include "core/Bands.h"
+#include "interchange/ContestReport.h"
+#include "interchange/EdiCheck.h"
+#include "library/Country.h"
+#include "log/ContestFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool openContest(ContestFile& contest, const QString& path) {
+    if (contest.open(path)) return true;
+    err("ostrelog-tool: cannot open contest " + path);
+    return false;
+}
+
+QString requireBand(QStringList& args) {
+    const QString band = requireOption(args, "--band");
+    if (!FindBand(band)) throw UsageError{"unknown band: " + band};
+    return band;
+}
+
+const ToolRegistration report{
+    {"report", "report CONTEST.vhf --band BAND -o FILE.rep", [](QStringList& args) {
+         const QString band = requireBand(args);
+         const QString file = requireOption(args, "-o");
+         const QString path = takePositional(args, "contest file");
+         expectNoMore(args);
+         ContestFile contest;
+         if (!openContest(contest, path)) return 1;
+         QString error;
+         // Without a country table the report still goes out; its prefix rows stay empty.
+         const CountryTable countries = CountryTable::loadShipped(&error);
+         if (countries.isEmpty()) err(error.isEmpty() ? QString("no country table") : error);
+         const auto r = ContestReport::writeReport(contest, band, file, countries);
+         if (!r.ok) {
+             out(r.message);
+             return 1;
+         }
+         return 0;
+     }}};
+
+const ToolRegistration notes{
+    {"notes", "notes CONTEST.vhf --band BAND -o FILE.txt", [](QStringList& args) {
+         const QString band = requireBand(args);
+         const QString file = requireOption(args, "-o");
+         const QString path = takePositional(args, "contest file");
+         expectNoMore(args);
+         ContestFile contest;
+         if (!openContest(contest, path)) return 1;
+         const auto r = ContestReport::writeNotes(contest, band, file);
+         if (!r.ok) {
+             out(r.message);
+             return 1;
+         }
+         return 0;
+     }}};
+
+const ToolRegistration ediCheck{
+    {"edi-check", "edi-check FILE.edi               one line per finding, then the summary",
+     [](QStringList& args) {
+         const QString path = takePositional(args, "EDI file");
+         expectNoMore(args);
+         QFile f(path);
+         if (!f.open(QIODevice::ReadOnly)) {
+             out("Cannot open file " + path + ": " + f.errorString());
+             return 1;
+         }
+         const auto findings = EdiCheck::Check(f.readAll(), QFileInfo(path).fileName());
+         for (const auto& finding : findings)
+             out(EdiCheck::FindingLine(finding));
+         out(EdiCheck::SummaryLine(findings));
+         return EdiCheck::ErrorCount(findings) == 0 ? 0 : 1;
+     }}};
+
+} // namespace
