@@ -349,6 +349,7 @@ TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
         s.writeInteger("ParitalCallSearch", "FormLeft", 100000);
         s.writeInteger("ParitalCallSearch", "FormTop", -40);
         s.writeBool("ParitalCallSearch", "Visible", false);
+        s.writeBool("ParitalCallSearch", "Dockable", false);
     }
     T_Ostrelog w;
     w.show();
@@ -359,6 +360,9 @@ TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
     EXPECT_LT(w.partialGroup()->geometry().top(), 10); // at most the frame's own margin
     EXPECT_FALSE(w.partialGroup()->isVisible());
     EXPECT_FALSE(w.action("ViewPartial")->isChecked());
+    EXPECT_EQ(w.partialGroup()->allowedAreas(), Qt::NoDockWidgetArea);
+    w.close();
+    EXPECT_FALSE(IniFile(home.filePath("Ostrelog.ini")).readBool("ParitalCallSearch", "Dockable"));
 }
 
 TEST_F(MainWindowTest, AltLettersOfMenuCommandsDoNotTypeIntoTheCall) {
