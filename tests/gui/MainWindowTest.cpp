@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, NewContestTakesDefaultsAndKeepsOperatorsAndCity) {
         const char* name;
         const char* loadDefaults; // nullptr: the key is not in the settings
         QString call;
-        QString name_;
+        QString rname;
     };
     const Case cases[] = {
         {"fresh install", nullptr, "Q9DEF", "Ana"},
@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, NewContestTakesDefaultsAndKeepsOperatorsAndCity) {
         files.paths.push_back(fresh);
         w.action("New")->trigger();
         EXPECT_EQ(seen.PCall, c.call);
-        EXPECT_EQ(seen.RName, c.name_);
+        EXPECT_EQ(seen.RName, c.rname);
         EXPECT_EQ(seen.TName, "");
         EXPECT_EQ(seen.RCity, "Kranj");
         EXPECT_EQ(seen.operatorLines(), QStringList({"Q9AB;Q9CD", "Q9EF"}));
