@@ -53,6 +53,9 @@ void TTorvelDockGroup::restoreLayout(const IniFile& ini, QMainWindow* main, cons
     if (floating) {
         setGeometry(r);
         setWindowFlag(Qt::WindowStaysOnTopHint, ini.readBool(s, "AlwaysOnTop", false));
+        // Not dockable: dragging the floating window only moves it.
+        setAllowedAreas(ini.readBool(s, "Dockable", true) ? Qt::AllDockWidgetAreas
+                                                          : Qt::NoDockWidgetArea);
     } else {
         main->resizeDocks({this}, {r.width()}, Qt::Horizontal);
         main->resizeDocks({this}, {r.height()}, Qt::Vertical);
@@ -67,7 +70,7 @@ void TTorvelDockGroup::saveLayout(IniFile& ini, const QAction* menuItem) const {
     IniFile::Batch batch(ini);
     ini.writeBool(s, "Floating", isFloating());
     if (isFloating())
-        ini.writeBool(s, "Dockable", features().testFlag(QDockWidget::DockWidgetMovable));
+        ini.writeBool(s, "Dockable", allowedAreas() != Qt::NoDockWidgetArea);
     else
         ini.writeString(s, "FormParent", DockSite);
     const QRect r = geometry();

@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, NewContestTakesDefaultsAndKeepsOperatorsAndCity) {
         const char* name;
         const char* loadDefaults; // nullptr: the key is not in the settings
         QString call;
-        QString name_;
+        QString rname;
     };
     const Case cases[] = {
         {"fresh install", nullptr, "Q9DEF", "Ana"},
@@ -305,7 +305,7 @@ TEST_F(MainWindowTest, NewContestTakesDefaultsAndKeepsOperatorsAndCity) {
         files.paths.push_back(fresh);
         w.action("New")->trigger();
         EXPECT_EQ(seen.PCall, c.call);
-        EXPECT_EQ(seen.RName, c.name_);
+        EXPECT_EQ(seen.RName, c.rname);
         EXPECT_EQ(seen.TName, "");
         EXPECT_EQ(seen.RCity, "Kranj");
         EXPECT_EQ(seen.operatorLines(), QStringList({"Q9AB;Q9CD", "Q9EF"}));
@@ -355,6 +355,7 @@ TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
         s.writeInteger("ParitalCallSearch", "FormLeft", 100000);
         s.writeInteger("ParitalCallSearch", "FormTop", -40);
         s.writeBool("ParitalCallSearch", "Visible", false);
+        s.writeBool("ParitalCallSearch", "Dockable", false);
     }
     T_Ostrelog w;
     w.show();
@@ -365,6 +366,9 @@ TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
     EXPECT_LT(w.partialGroup()->geometry().top(), 10); // at most the frame's own margin
     EXPECT_FALSE(w.partialGroup()->isVisible());
     EXPECT_FALSE(w.action("ViewPartial")->isChecked());
+    EXPECT_EQ(w.partialGroup()->allowedAreas(), Qt::NoDockWidgetArea);
+    w.close();
+    EXPECT_FALSE(IniFile(home.filePath("Ostrelog.ini")).readBool("ParitalCallSearch", "Dockable"));
 }
 
 TEST_F(MainWindowTest, AltLettersOfMenuCommandsDoNotTypeIntoTheCall) {

@@ -279,8 +279,7 @@ void T_Ostrelog::buildButtons() {
         b->setEnabled(bool(run));
         if (run) connect(b, &QToolButton::clicked, this, [run] { run(); });
         // A toolbar shows or hides its widgets through their actions.
-        b->setProperty("barAction", QVariant::fromValue(bar->addWidget(b)));
-        return b;
+        return bar->addWidget(b);
     };
     add("RecalculateScore", "Recalculate score", "", [this] { logForm_->updateScoreLine(); });
     add("ShowStatistics", "Show statistics", "", nullptr);
@@ -289,10 +288,7 @@ void T_Ostrelog::buildButtons() {
     add("SHDX", "SH/DX", "Send SH/DX to DXCluster", nullptr);
     add("SPOT", "SPOT", "", nullptr);
     add("PostContest", "POSTCONTEST", "", [this] { postContestSwitch(); });
-    add("CQFreq", "CQ FREQ", "", nullptr)
-        ->property("barAction")
-        .value<QAction*>()
-        ->setVisible(false);
+    add("CQFreq", "CQ FREQ", "", nullptr)->setVisible(false);
 }
 
 QAction* T_Ostrelog::action(const QString& name) const {
