@@ -5,6 +5,7 @@
 #include "log/gui/EditQSONumberUnit.h"
 #include "platform/IniFile.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QProcess>
 #include <QStyle>
@@ -180,6 +181,7 @@ TEST_F(LogGridTest, DoubleClickLoadsTheQsoWithTheFocusAtTheClickedColumn) {
         {Col::Received_QSO_number, form->Received_QSO_number},
         {Col::Received_WWL, form->Received_WWL},
         {Col::Time, form->Time_},
+        {Col::Mode, form->ModeCombo},
         {Col::QSO_distance, form->Call},
         {Col::Call, form->Call},
     };
@@ -188,7 +190,11 @@ TEST_F(LogGridTest, DoubleClickLoadsTheQsoWithTheFocusAtTheClickedColumn) {
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(form->lastClickedTitle(), LogGridModel::title(column));
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
-        EXPECT_TRUE(field->hasFocus()) << LogGridModel::title(column).toStdString();
+        // "Mode" drops the mode list down, which then holds the keyboard.
+        const bool mode = field == form->ModeCombo;
+        EXPECT_TRUE(mode ? form->ModeCombo->view()->isVisible() : field->hasFocus())
+            << LogGridModel::title(column).toStdString();
+        if (mode) form->ModeCombo->hidePopup();
         EXPECT_EQ(form->editedSentNumber(), 2);
         EXPECT_FALSE(grid()->isEnabled());
         EXPECT_EQ(form->Call->text(), "Q2A");
