@@ -339,12 +339,16 @@ EditResult PostEditedRow(ContestFile& contest, const EntryValues& e, int editedS
         find();
     }
     QsoRecord row = view.current();
+    const QString band = row.Band;
     applyEdit(row, contest, e, a, b);
     if (contest.mirrorOpen()) {
         LogCursor& m = contest.mirror();
         bool mirrored = false;
         try {
-            if (m.recordCount() > 0 && m.current().Sent_QSO_number == editedSentNumber) {
+            // The mirror holds every band: its row must be this band's QSO of that number,
+            // or another band's copy would be overwritten.
+            if (m.recordCount() > 0 && m.current().Sent_QSO_number == editedSentNumber &&
+                m.current().Band == band) {
                 QsoRecord mine = m.current();
                 applyEdit(mine, contest, e, a, b);
                 if (m.updateExisting(mine)) mirrored = true;
