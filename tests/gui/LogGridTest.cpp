@@ -230,11 +230,23 @@ TEST_F(LogGridTest, EditByNumberLoadsTheAskedQsoOrShowsTheLast) {
     EXPECT_EQ(form->editedSentNumber(), 2);
     QTest::keyClick(form->Call, Qt::Key_W, Qt::AltModifier);
 
+    // A band changed during the correction moves the QSO to that band.
+    editByNumber("3");
+    QTest::keyClick(form->Call, Qt::Key_B, Qt::AltModifier);
+    ASSERT_EQ(form->currentBand(), "144 MHz");
+    form->Received_WWL->setFocus();
+    enter(form->Received_WWL);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
+    EXPECT_EQ(view().recordCount(), 1);
+    EXPECT_EQ(view().rows()[0].Call, "Q3A");
+    QTest::keyClick(form->Call, Qt::Key_B, Qt::AltModifier);
+    ASSERT_EQ(view().recordCount(), 3);
+
     key(form->Call, Qt::Key_PageUp);
     editByNumber("9");
     EXPECT_EQ(form->editedSentNumber(), 0);
     EXPECT_EQ(form->mode(), T_LogForm::ContestEntry);
-    EXPECT_EQ(view().recNo(), 4);
+    EXPECT_EQ(view().recNo(), 3);
     EXPECT_TRUE(form->Call->text().isEmpty());
 }
 
