@@ -6,7 +6,9 @@
 #include "platform/IniFile.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProcess>
 #include <QStyle>
 
@@ -214,6 +216,14 @@ TEST_F(LogGridTest, DoubleClickLoadsTheQsoWithTheFocusAtTheClickedColumn) {
         ASSERT_TRUE(view().locate("Sent_QSO_number", 2));
         EXPECT_EQ(view().current().values(), r.values());
     }
+    // The grid menu's "Edit QSO" loads the QSO under the grid's cursor.
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell(0, Col::Call).center());
+    QAction* edit = grid()->menu()->actions().value(0);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "Edit QSO");
+    edit->trigger();
+    EXPECT_EQ(form->editedSentNumber(), 1);
+    EXPECT_EQ(form->Call->text(), "Q1A");
 }
 
 TEST_F(LogGridTest, EditByNumberLoadsTheAskedQsoOrShowsTheLast) {
