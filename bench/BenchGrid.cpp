@@ -85,19 +85,22 @@ static void BM_GridPageKey(benchmark::State& state) {
     T_LogForm form;
     form.setContest(&w.contest);
     Bench::showLogForm(form);
-    std::vector<double> keys;
+    std::vector<double> keys, cpu;
     bool up = true;
     for (auto _ : state) {
+        const double c0 = Bench::threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         press(form.Call, up ? Qt::Key_PageUp : Qt::Key_PageDown);
         form.Grid->repaint();
         keys.push_back(since(t0));
+        cpu.push_back(Bench::threadCpuMs() - c0);
         // Turn at the band's first QSO, and where PageDown has ended browsing at its end.
         if (up && w.contest.logTable.recNo() <= 1) up = false;
         if (!up && form.mode() != T_LogForm::Browsing) up = true;
     }
     state.counters["median_ms"] = Bench::percentile(keys, 0.5);
     state.counters["p99_ms"] = Bench::percentile(keys, 0.99);
+    state.counters["cpu_p99_ms"] = Bench::percentile(cpu, 0.99);
 }
 BENCHMARK(BM_GridPageKey)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -317,18 +317,13 @@ EditResult PostEditedRow(ContestFile& contest, const EntryValues& e, int editedS
                          qint64 rowId) {
     if (!contest.isOpen()) return EditResult::Failed;
     LogCursor& view = contest.logTable;
-    // Another station may have deleted the row since it was loaded.
+    // Another station may have deleted the row since it was loaded. The row is looked for on
+    // every band: the operator may have changed the band while correcting it.
     view.refresh();
-    auto find = [&] {
-        const auto& rows = view.rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].rowId == rowId) {
-                view.setRecNo(int(i) + 1);
-                return true;
-            }
-        return false;
-    };
-    if (!find()) {
+    std::optional<QsoRecord> found;
+    for (const QsoRecord& r : contest.searchTable.rows())
+        if (r.rowId == rowId) found = r;
+    if (!found) {
         Platform::prompter().showMessage(RowGoneText);
         return EditResult::Gone;
     }
@@ -336,15 +331,18 @@ EditResult PostEditedRow(ContestFile& contest, const EntryValues& e, int editedS
     if (ContestTypeOf(contest) == 1) {
         a = CheckTenMinuteRule(contest, e.mode, e.time, editedSentNumber);
         b = CheckThreeOnChannel(contest, e.mode, e.exchange, e.time, editedSentNumber);
-        find();
     }
-    QsoRecord row = view.current();
+    QsoRecord row = *found;
+    const QString band = row.Band;
     applyEdit(row, contest, e, a, b);
     if (contest.mirrorOpen()) {
         LogCursor& m = contest.mirror();
         bool mirrored = false;
         try {
-            if (m.recordCount() > 0 && m.current().Sent_QSO_number == editedSentNumber) {
+            // The mirror holds every band: its row must be this band's QSO of that number,
+            // or another band's copy would be overwritten.
+            if (m.recordCount() > 0 && m.current().Sent_QSO_number == editedSentNumber &&
+                m.current().Band == band) {
                 QsoRecord mine = m.current();
                 applyEdit(mine, contest, e, a, b);
                 if (m.updateExisting(mine)) mirrored = true;

@@ -5,7 +5,10 @@
 #include "log/gui/EditQSONumberUnit.h"
 #include "platform/IniFile.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProcess>
 #include <QStyle>
 
@@ -180,6 +183,7 @@ TEST_F(LogGridTest, DoubleClickLoadsTheQsoWithTheFocusAtTheClickedColumn) {
         {Col::Received_QSO_number, form->Received_QSO_number},
         {Col::Received_WWL, form->Received_WWL},
         {Col::Time, form->Time_},
+        {Col::Mode, form->ModeCombo},
         {Col::QSO_distance, form->Call},
         {Col::Call, form->Call},
     };
@@ -188,7 +192,11 @@ TEST_F(LogGridTest, DoubleClickLoadsTheQsoWithTheFocusAtTheClickedColumn) {
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(form->lastClickedTitle(), LogGridModel::title(column));
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
-        EXPECT_TRUE(field->hasFocus()) << LogGridModel::title(column).toStdString();
+        // "Mode" drops the mode list down, which then holds the keyboard.
+        const bool mode = field == form->ModeCombo;
+        EXPECT_TRUE(mode ? form->ModeCombo->view()->isVisible() : field->hasFocus())
+            << LogGridModel::title(column).toStdString();
+        if (mode) form->ModeCombo->hidePopup();
         EXPECT_EQ(form->editedSentNumber(), 2);
         EXPECT_FALSE(grid()->isEnabled());
         EXPECT_EQ(form->Call->text(), "Q2A");
@@ -208,6 +216,14 @@ TEST_F(LogGridTest, DoubleClickLoadsTheQsoWithTheFocusAtTheClickedColumn) {
         ASSERT_TRUE(view().locate("Sent_QSO_number", 2));
         EXPECT_EQ(view().current().values(), r.values());
     }
+    // The grid menu's "Edit QSO" loads the QSO under the grid's cursor.
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell(0, Col::Call).center());
+    QAction* edit = grid()->menu()->actions().value(0);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "Edit QSO");
+    edit->trigger();
+    EXPECT_EQ(form->editedSentNumber(), 1);
+    EXPECT_EQ(form->Call->text(), "Q1A");
 }
 
 TEST_F(LogGridTest, EditByNumberLoadsTheAskedQsoOrShowsTheLast) {
@@ -224,11 +240,23 @@ TEST_F(LogGridTest, EditByNumberLoadsTheAskedQsoOrShowsTheLast) {
     EXPECT_EQ(form->editedSentNumber(), 2);
     QTest::keyClick(form->Call, Qt::Key_W, Qt::AltModifier);
 
+    // A band changed during the correction moves the QSO to that band.
+    editByNumber("3");
+    QTest::keyClick(form->Call, Qt::Key_B, Qt::AltModifier);
+    ASSERT_EQ(form->currentBand(), "144 MHz");
+    form->Received_WWL->setFocus();
+    enter(form->Received_WWL);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
+    EXPECT_EQ(view().recordCount(), 1);
+    EXPECT_EQ(view().rows()[0].Call, "Q3A");
+    QTest::keyClick(form->Call, Qt::Key_B, Qt::AltModifier);
+    ASSERT_EQ(view().recordCount(), 3);
+
     key(form->Call, Qt::Key_PageUp);
     editByNumber("9");
     EXPECT_EQ(form->editedSentNumber(), 0);
     EXPECT_EQ(form->mode(), T_LogForm::ContestEntry);
-    EXPECT_EQ(view().recNo(), 4);
+    EXPECT_EQ(view().recNo(), 3);
     EXPECT_TRUE(form->Call->text().isEmpty());
 }
 

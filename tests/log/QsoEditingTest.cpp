@@ -161,3 +161,32 @@ TEST_F(QsoEditingTest, KilledEditLeavesTheOldOrTheNewRow) {
         contest.close();
     }
 }
+
+// The mirror holds every band: an edit of one band's QSO never overwrites another band's copy
+// with the same number.
+TEST_F(QsoEditingTest, EditReachesTheMirrorCopyOfItsOwnBandOnly) {
+    make(1); // 144 MHz QSO 1
+    ContestFile::setBandRange(contest.logTable, "432 MHz");
+    EntryValues e = EntryOfRecord(contest, QsoRecord());
+    e.date = QDate(2026, 5, 2);
+    e.time = "11:00";
+    e.band = "432 MHz";
+    e.bandList = {"144 MHz", "432 MHz"};
+    e.sentNumber = "1";
+    e.call = "Q4U";
+    e.mode = "SSB";
+    e.receivedNumber = "5";
+    e.locator = "JN76TO";
+    ASSERT_TRUE(PostNew(contest, e, {}));
+    // The mirror now sits on a QSO 1; make it the other band's.
+    ASSERT_TRUE(contest.mirror().locate("Call", "Q1A"));
+    const QsoRecord loaded = contest.logTable.current();
+    e = EntryOfRecord(contest, loaded);
+    e.call = "Q4FIX";
+    ASSERT_EQ(PostEditedRow(contest, e, 1, loaded.rowId), EditResult::Stored);
+    QStringList copies;
+    for (const QsoRecord& r : contest.mirror().rows())
+        copies << r.Band + " " + r.Call;
+    copies.sort();
+    EXPECT_EQ(copies, QStringList({"144 MHz Q1A", "432 MHz Q4FIX", "432 MHz Q4U"}));
+}

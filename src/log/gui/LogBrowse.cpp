@@ -221,8 +221,17 @@ void T_LogForm::EditByNumber() {
     const auto n = editNumberDialog_->execute(Sent_QSO_number->text().toInt() - 1);
     if (!n) return;
     LeaveBrowsing();
-    // The mirror is put on the same QSO so that the edit reaches its copy there.
-    if (contest_->mirrorOpen()) contest_->mirror().locate("Sent_QSO_number", *n);
+    // The mirror is put on the same QSO so that the edit reaches its copy there; it holds
+    // every band, so the number alone could name another band's QSO.
+    if (contest_->mirrorOpen()) {
+        LogCursor& m = contest_->mirror();
+        const auto& rows = m.rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Sent_QSO_number == *n && rows[i].Band == currentBand()) {
+                m.setRecNo(int(i) + 1);
+                break;
+            }
+    }
     LogCursor& view = contest_->logTable;
     if (view.locate("Sent_QSO_number", *n)) {
         Grid->followCursor();

@@ -250,8 +250,7 @@ int LogGrid::cellMargin() const {
 void LogGrid::fitTimeColumn() {
     const int section = LogGridModel::sectionOf(Col::Time);
     const int need = QFontMetrics(model_->dupeFont()).horizontalAdvance("00:00") + 3 + cellMargin();
-    if (horizontalHeader()->sectionSize(section) < need || isColumnHidden(section))
-        setColumnWidth(section, std::max(need, columnWidth(section)));
+    if (columnWidth(section) < need) setColumnWidth(section, need);
 }
 
 bool LogGrid::upToDate() const {

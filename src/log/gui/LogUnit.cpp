@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -251,6 +252,10 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
     connect(Grid, &LogGrid::deleteRequested, this, &T_LogForm::DeleteQso);
     connect(Grid, &LogGrid::titleClicked, this,
             [this](const QString& t) { lastClickedTitle_ = t; });
+    // Rows scrolled into view while browsing widen their columns too.
+    connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (mode_ == Browsing) fitBrowsingWidths();
+    });
     connect(Grid, &LogGrid::mouseMoved, this, [this] {
         if (mode_ == ContestEntry || mode_ == PostContest) layoutEntryFields();
     });

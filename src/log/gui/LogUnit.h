@@ -212,7 +212,6 @@ class T_LogForm : public QWidget {
     // The grid draws again whatever the cursor holds when that changed, whoever refreshed.
     void syncGrid();
     QString lastClickedTitle() const { return lastClickedTitle_; }
-    const std::vector<int>& widthMemory() const { return widthMemory_; }
     T_EditQSONumber* editNumberDialog() const { return editNumberDialog_; }
 
     T_SetDateTime* dateTimeDialog() const { return dateTimeDialog_; }
