@@ -338,11 +338,12 @@ void TCWKeyer::pollPaddles() {
     paddle(false);
 }
 
-// Sleeps while a whole millisecond is left and spins through the last one, so that the
-// line switches as the tick count reaches the deadline.
+// Sleeps in 1 ms steps while more than two are left and spins through the rest, so that a
+// late wake-up from a sleep never delays the switch, which comes as the tick count reaches
+// the deadline.
 void TCWKeyer::waitUntil(qint64 deadline) {
     for (qint64 now = clock_.ticks(); now < deadline; now = clock_.ticks()) {
-        if (deadline - now >= 2)
+        if (deadline - now > 2)
             clock_.sleep(1);
         else
             clock_.spin();
