@@ -338,3 +338,15 @@ TEST_F(KeyerWindowTest, PortSetupChoosesTheLineDelayAndTone) {
     EXPECT_EQ(control->keyer().portKind(), KeyPortKind::None);
     EXPECT_FALSE(serialPort.isOpen());
 }
+
+TEST_F(KeyerWindowTest, TheLogWindowOutlivesItsKeyer) {
+    openWithKeyer();
+    type(form->Call, "S51A");
+    control.reset();
+    // The keys the keyer added are gone with it; Escape still returns to the call field.
+    key(Qt::Key_F1);
+    key(Qt::Key_Up);
+    key(Qt::Key_Escape, Qt::NoModifier, form->Received_WWL);
+    EXPECT_EQ(QApplication::focusWidget(), form->Call);
+    EXPECT_EQ(form->Call->text(), "S51A");
+}
