@@ -40,9 +40,9 @@ TEST(Morse, TimingRoundsHalvesToEven) {
     odd.pauseChar = 35; // 217
     const KeyerTiming t = TimingFor(20, odd);
     EXPECT_EQ(t.dash, 155);
-    EXPECT_EQ(t.gap('C'), 217);
-    EXPECT_EQ(t.gap('^'), 279);
-    EXPECT_EQ(t.gap('x'), 0);
+    EXPECT_EQ(t.GapLength('C'), 217);
+    EXPECT_EQ(t.GapLength('^'), 279);
+    EXPECT_EQ(t.GapLength('x'), 0);
 }
 
 TEST(Morse, RatiosComeFromTheSettingsFile) {
