@@ -297,3 +297,13 @@ TEST(CWKeyer, KeyboardModeSendsWhatIsTypedUntilItsEnd) {
     };
     EXPECT_EQ(rig.send("$K"), "p1@0 k1@200 k0@262 k1@324 k0@510 k1@696 k0@758 p0@944");
 }
+
+// A parallel port that did not open reads 0, which would be both paddles closed: no keying.
+TEST(CWKeyer, ClosedParallelPortKeysNoPaddles) {
+    KeyerRig rig;
+    rig.keyer.setPortKind(KeyPortKind::Parallel);
+    rig.parallelPort.status = 0x00;
+    rig.send("E");
+    // The paddles were polled after the first message, before the second.
+    EXPECT_EQ(rig.send("E"), "p1@0 k1@200 k0@262 p0@262 p1@262 k1@462 k0@524 p0@524");
+}
