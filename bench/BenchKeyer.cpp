@@ -100,7 +100,7 @@ BENCHMARK(BM_KeyerTimingError)
     ->Args({25, 1})
     ->Args({60, 0})
     ->Args({60, 1})
-    ->Iterations(2)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 } // namespace

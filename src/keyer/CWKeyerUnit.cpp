@@ -78,7 +78,7 @@ void TCWKeyer::AbortSending() {
 
 void TCWKeyer::SetPTT(bool on) {
     ptt(on);
-    if (on) waitMs(pttDelay_);
+    if (on) WaitMs(pttDelay_);
 }
 
 void TCWKeyer::SetTune(bool on) {
@@ -190,7 +190,7 @@ void TCWKeyer::runMessage() {
     reopen_ = false;
     abort_ = false;
     pttInThread(true);
-    sendText();
+    SendText();
     const bool aborted = abort_;
     const bool repeat = repeatOn_;
     const int pause = repeatPause_;
@@ -217,7 +217,7 @@ TCWKeyer::Peek TCWKeyer::peek(qint64 pos) const {
     return p;
 }
 
-void TCWKeyer::sendText() {
+void TCWKeyer::SendText() {
     qint64 pos;
     {
         std::lock_guard lock(mutex_);
@@ -229,7 +229,7 @@ void TCWKeyer::sendText() {
         const KeyerTiming t = timing();
         if (p.c == ' ' || p.c == t.specialPause) {
             // Nothing keyed: the pause lengthens the character gap already running.
-            if (p.total >= 2) deadline_ += t.gap(p.c);
+            if (p.total >= 2) deadline_ += t.GapLength(p.c);
             ++pos;
         } else if (p.c == '$' && p.hasNext && p.next == 'K') {
             keyboardMode();
@@ -240,9 +240,9 @@ void TCWKeyer::sendText() {
         } else if (p.c == '$' && p.hasNext) {
             ++pos;
         } else {
-            sendElements(p.c, t);
+            SendElements(p.c, t);
             ++pos;
-            keyUp(peek(pos).has ? timing().charGap : 0);
+            KeyUp(peek(pos).has ? timing().charGap : 0);
         }
     }
     // Only what this run consumed goes; text added meanwhile waits for the next run.
@@ -266,14 +266,14 @@ void TCWKeyer::keyboardMode() {
         if (text.endsWith(QLatin1String("$K"))) break;
         const KeyerTiming t = timing();
         if (text.size() <= sent) {
-            waitMs(t.charGap, false);
+            WaitMs(t.charGap, false);
             deadline_ = clock_.ticks();
         } else if (text[sent] == ' ') {
             deadline_ += t.wordGap;
             ++sent;
         } else {
-            sendElements(text[sent], t);
-            keyUp(t.charGap);
+            SendElements(text[sent], t);
+            KeyUp(t.charGap);
             ++sent;
         }
     }
@@ -287,29 +287,29 @@ void TCWKeyer::sendCall() {
     }
     for (qsizetype i = 0; i < call.size(); ++i) {
         const KeyerTiming t = timing();
-        sendElements(call[i], t);
-        keyUp(i + 1 < call.size() ? t.charGap : 0);
+        SendElements(call[i], t);
+        KeyUp(i + 1 < call.size() ? t.charGap : 0);
         if (abort_) break;
     }
 }
 
-void TCWKeyer::sendElements(QChar c, const KeyerTiming& t) {
+void TCWKeyer::SendElements(QChar c, const KeyerTiming& t) {
     const QString code = MorseCode(c);
     for (qsizetype i = 0; i < code.size() && !abort_; ++i) {
-        keyDown(code[i] == '-' ? t.dash : t.dot);
+        KeyDown(code[i] == '-' ? t.dash : t.dot);
         // The last element stays down; the caller releases it with its own gap.
-        if (i + 1 < code.size() && !abort_) keyUp(t.elementGap);
+        if (i + 1 < code.size() && !abort_) KeyUp(t.elementGap);
     }
 }
 
-void TCWKeyer::keyDown(int length) {
+void TCWKeyer::KeyDown(int length) {
     waitUntil(deadline_);
     key(true);
     if (monitor_) speaker_.toneOn(toneHz_);
     deadline_ += length;
 }
 
-void TCWKeyer::keyUp(int length) {
+void TCWKeyer::KeyUp(int length) {
     waitUntil(deadline_);
     key(false);
     speaker_.toneOff();
@@ -329,20 +329,21 @@ void TCWKeyer::pollPaddles() {
         const KeyerTiming t = timing();
         key(true);
         if (monitor_) speaker_.toneOn(toneHz_);
-        waitMs(dash ? t.dash : t.dot);
+        WaitMs(dash ? t.dash : t.dot);
         key(false);
         speaker_.toneOff();
-        waitMs(t.elementGap);
+        WaitMs(t.elementGap);
     };
     paddle(true);
     paddle(false);
 }
 
-// Sleeps while a whole millisecond is left and spins through the last one, so that the
-// line switches as the tick count reaches the deadline.
+// Sleeps in 1 ms steps while more than two are left and spins through the rest, so that a
+// late wake-up from a sleep never delays the switch, which comes as the tick count reaches
+// the deadline.
 void TCWKeyer::waitUntil(qint64 deadline) {
     for (qint64 now = clock_.ticks(); now < deadline; now = clock_.ticks()) {
-        if (deadline - now >= 2)
+        if (deadline - now > 2)
             clock_.sleep(1);
         else
             clock_.spin();
@@ -350,7 +351,7 @@ void TCWKeyer::waitUntil(qint64 deadline) {
 }
 
 // Sleeps through the first 70 % and spins through the rest.
-void TCWKeyer::waitMs(int ms, bool stopOnAbort) {
+void TCWKeyer::WaitMs(int ms, bool stopOnAbort) {
     const qint64 t0 = clock_.ticks();
     const qint64 sleeping = RoundHalfEven(ms * 7 / 10.0);
     const auto ended = [&] { return stopOnAbort && abort_; };

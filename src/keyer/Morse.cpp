@@ -38,7 +38,7 @@ void CWRatios::Save(IniFile& ini) const {
                     specialPause.isNull() ? QString() : QString(specialPause));
 }
 
-int KeyerTiming::gap(QChar symbol) const {
+int KeyerTiming::GapLength(QChar symbol) const {
     if (symbol == 'B') return elementGap;
     if (symbol == 'C') return charGap;
     // The space is tested first: a space chosen as the pause character is a word gap.

@@ -31,7 +31,7 @@ struct KeyerTiming {
     bool operator==(const KeyerTiming&) const = default;
 
     // Pause for a symbol: 'B', 'C', space or the special pause character; 0 for any other.
-    int gap(QChar symbol) const;
+    int GapLength(QChar symbol) const;
 };
 
 // Every length rounded to the nearest ms, halves to even (20 WPM: a dot of 62 ms).

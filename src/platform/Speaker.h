@@ -2,7 +2,7 @@
 #include <mutex>
 #include <vector>
 
-// PC-speaker style tones.
+// Tones: the short beeps of warnings and dupes, and the keyer's monitor.
 class Speaker {
   public:
     virtual ~Speaker() = default;

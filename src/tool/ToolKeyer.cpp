@@ -9,9 +9,15 @@
 #include "platform/Platform.h"
 #include "platform/Speaker.h"
 
+#include <csignal>
 #include <future>
 
 namespace {
+volatile std::sig_atomic_t Interrupted = 0;
+void Interrupt(int) {
+    Interrupted = 1;
+}
+
 int takeSpeed(QStringList& args, int fallback) {
     const auto text = takeOption(args, "--wpm");
     if (!text) return fallback;
@@ -70,8 +76,21 @@ const ToolRegistration cw{{
         keyer.messageEnded = [&] { ended.set_value(); };
         keyer.start();
         if (!text.isEmpty()) {
+            // Ctrl+C or a kill ends the message at the next element, with key and PTT released:
+            // a parallel port would otherwise stay keyed after the program is gone.
+            Interrupted = 0;
+            const auto previousInt = std::signal(SIGINT, Interrupt);
+            const auto previousTerm = std::signal(SIGTERM, Interrupt);
             keyer.AddText(text);
-            ended.get_future().wait();
+            std::future<void> done = ended.get_future();
+            bool aborted = false;
+            while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                if (Interrupted && !aborted) {
+                    keyer.AbortSending();
+                    aborted = true;
+                }
+            std::signal(SIGINT, previousInt);
+            std::signal(SIGTERM, previousTerm);
         }
         keyer.stop();
 

@@ -297,3 +297,56 @@ TEST_F(KeyerWindowTest, SentMessagesCarryTheCallAndRepeatOnlyF1) {
     ASSERT_TRUE(ended.count() == 3 || ended.wait(20000));
     EXPECT_EQ(ended.count(), 3);
 }
+
+TEST_F(KeyerWindowTest, PortSetupChoosesTheLineDelayAndTone) {
+    openWithKeyer();
+    IniFile ini(QDir(dir.path()).filePath("Ostrelog.ini"));
+    const QStringList ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
+
+    ini.writeInteger("_PortSetup", "CWPort", 2);
+    ini.writeInteger("_PortSetup", "CWLPTPort", 1);
+    control->ApplyPortSetup(ini, ports);
+    EXPECT_EQ(control->keyer().portKind(), KeyPortKind::Parallel);
+    EXPECT_EQ(parallelPort.device(), "/dev/parport1");
+
+    ini.writeInteger("_PortSetup", "CWPort", 1);
+    ini.writeInteger("_PortSetup", "CWComPort", 1);
+    ini.writeInteger("_PortSetup", "PTTDelay", 30);
+    ini.writeInteger("_PortSetup", "SpeakerFreq", 650);
+    control->ApplyPortSetup(ini, ports);
+    EXPECT_EQ(control->keyer().portKind(), KeyPortKind::Serial);
+    control->status()->CWMonitor->setChecked(true);
+    control->start();
+    QSignalSpy ended(control.get(), &TKeyerControl::messageEnded);
+    control->keyer().setCallText("");
+    form->Call->clear();
+    control->keyerForm()->F[9]->setText("E");
+    key(Qt::Key_F10);
+    ASSERT_TRUE(ended.wait(20000));
+    // The serial port named by its place among the system's ports opens with the message.
+    EXPECT_EQ(serialPort.portName(), "/dev/ttyUSB0");
+    EXPECT_TRUE(serialPort.isOpen());
+    using W = FakeKeyerSerialPort::Write;
+    EXPECT_EQ(serialPort.writes,
+              (std::vector<W>{{'R', true}, {'D', true}, {'D', false}, {'R', false}}));
+    EXPECT_EQ(keyerSpeaker.monitor, (std::vector<int>{650, 0}));
+    control->keyer().stop();
+
+    // None closes the serial port.
+    ini.writeInteger("_PortSetup", "CWPort", 0);
+    control->ApplyPortSetup(ini, ports);
+    EXPECT_EQ(control->keyer().portKind(), KeyPortKind::None);
+    EXPECT_FALSE(serialPort.isOpen());
+}
+
+TEST_F(KeyerWindowTest, TheLogWindowOutlivesItsKeyer) {
+    openWithKeyer();
+    type(form->Call, "S51A");
+    control.reset();
+    // The keys the keyer added are gone with it; Escape still returns to the call field.
+    key(Qt::Key_F1);
+    key(Qt::Key_Up);
+    key(Qt::Key_Escape, Qt::NoModifier, form->Received_WWL);
+    EXPECT_EQ(QApplication::focusWidget(), form->Call);
+    EXPECT_EQ(form->Call->text(), "S51A");
+}

@@ -432,6 +432,8 @@ TEST_F(MainWindowTest, FirstStartSpreadsAcrossTheTopOfTheScreen) {
     }
     T_Ostrelog again; // the operator's own size from now on
     EXPECT_EQ(again.size(), QSize(500, 300));
+}
+
 TEST_F(MainWindowTest, RefreshDrawsOtherStationsQsosAndTheGridLayoutSurvivesARestart) {
     const QString path = makeContest();
     setLastOpened(path);

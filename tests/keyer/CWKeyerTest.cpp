@@ -40,9 +40,9 @@ TEST(Morse, TimingRoundsHalvesToEven) {
     odd.pauseChar = 35; // 217
     const KeyerTiming t = TimingFor(20, odd);
     EXPECT_EQ(t.dash, 155);
-    EXPECT_EQ(t.gap('C'), 217);
-    EXPECT_EQ(t.gap('^'), 279);
-    EXPECT_EQ(t.gap('x'), 0);
+    EXPECT_EQ(t.GapLength('C'), 217);
+    EXPECT_EQ(t.GapLength('^'), 279);
+    EXPECT_EQ(t.GapLength('x'), 0);
 }
 
 TEST(Morse, RatiosComeFromTheSettingsFile) {
@@ -296,4 +296,14 @@ TEST(CWKeyer, KeyboardModeSendsWhatIsTypedUntilItsEnd) {
         if (line == 'k' && on && rig.downs == 3) rig.keyer.setKeyboardText("AE T$K");
     };
     EXPECT_EQ(rig.send("$K"), "p1@0 k1@200 k0@262 k1@324 k0@510 k1@696 k0@758 p0@944");
+}
+
+// A parallel port that did not open reads 0, which would be both paddles closed: no keying.
+TEST(CWKeyer, ClosedParallelPortKeysNoPaddles) {
+    KeyerRig rig;
+    rig.keyer.setPortKind(KeyPortKind::Parallel);
+    rig.parallelPort.status = 0x00;
+    rig.send("E");
+    // The paddles were polled after the first message, before the second.
+    EXPECT_EQ(rig.send("E"), "p1@0 k1@200 k0@262 p0@262 p1@262 k1@462 k0@524 p0@524");
 }

@@ -76,12 +76,13 @@ TKeyerControl::TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker,
             Qt::QueuedConnection);
     };
     log.setKeyer(this);
-    log.addKeyRows(keyRows());
+    log.addKeyRows(this, keyRows());
 }
 
 TKeyerControl::~TKeyerControl() {
     keyer_->stop();
     log_.setKeyer(nullptr);
+    log_.removeKeyRows(this);
     delete status_;
     delete messages_;
     delete form_;

@@ -610,13 +610,18 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
     }
 }
 
-void T_LogForm::addKeyRows(std::vector<KeyRow> rows) {
-    keyRows_.insert(keyRows_.end(), rows.begin(), rows.end());
+void T_LogForm::addKeyRows(const void* owner, std::vector<KeyRow> rows) {
+    for (KeyRow& row : rows)
+        keyRows_.emplace_back(owner, std::move(row));
+}
+
+void T_LogForm::removeKeyRows(const void* owner) {
+    std::erase_if(keyRows_, [owner](const auto& row) { return row.first == owner; });
 }
 
 bool T_LogForm::keyPress(QWidget* field, QKeyEvent* e) {
     const auto mods = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    for (const KeyRow& row : keyRows_)
+    for (const auto& [owner, row] : keyRows_)
         if (row.key == e->key() && row.modifiers == mods && row.action(field)) return true;
     // Shortcuts act on the browsed QSO (Alt+N) before a key ends browsing.
     if (shortcutKey(field, e)) return true;

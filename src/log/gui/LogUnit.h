@@ -180,7 +180,9 @@ class T_LogForm : public QWidget {
         Qt::KeyboardModifiers modifiers;
         std::function<bool(QWidget* field)> action;
     };
-    void addKeyRows(std::vector<KeyRow> rows);
+    // The owner takes its rows back before it goes.
+    void addKeyRows(const void* owner, std::vector<KeyRow> rows);
+    void removeKeyRows(const void* owner);
 
     // Hooks to other windows; do-nothing defaults until they are set.
     void setKeyer(TKeyerHook* h) { keyer_ = h ? h : &noKeyer_; }
@@ -315,7 +317,7 @@ class T_LogForm : public QWidget {
     T_SetDateTime* dateTimeDialog_;
     T_Operator* operatorDialog_;
 
-    std::vector<KeyRow> keyRows_;
+    std::vector<std::pair<const void*, KeyRow>> keyRows_;
     TKeyerHook noKeyer_;
     TQsoMapHook noMap_;
     TSpotListHook noSpots_;

@@ -14,8 +14,8 @@ SoundSpeaker::SoundSpeaker() {
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) return;
     sink_ = std::make_unique<QAudioSink>(device, format);
-    // A short buffer keeps the monitor close to the key.
-    sink_->setBufferSize(synth_.sampleRate() * 2 * 30 / 1000);
+    // Short enough for the monitor to follow the key, long enough to ride out a busy moment.
+    sink_->setBufferSize(synth_.sampleRate() * 2 * 60 / 1000);
     source_.open(QIODevice::ReadOnly);
     sink_->start(&source_);
 }
