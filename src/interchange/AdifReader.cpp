@@ -112,8 +112,9 @@ Result Read(const QByteArray& bytes, const QString& fileName) {
         const qsizetype gt = text.indexOf('>', i + 1);
         if (gt < 0)
             return fail(lt, "the tag <" + shortened(tagText(name)) + ": is not closed by '>'");
-        qsizetype colon = text.indexOf(':', i + 1);
-        if (colon < 0 || colon > gt) colon = gt;
+        qsizetype colon = i + 1;
+        while (colon < gt && text[colon] != ':')
+            ++colon;
         const QStringView lengthText = QStringView(text).mid(i + 1, colon - i - 1).trimmed();
         bool isNumber = !lengthText.isEmpty() && lengthText.size() <= 9;
         for (QChar c : lengthText)

@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, ReopensLastOpenedAndRemembersItAtTheEnd) {
         for (const char* m : {"ImportExport", "View", "Settings"})
             EXPECT_TRUE(w.menu(m)->isEnabled()) << m;
         // Entries whose windows are not there never pretend to work.
-        for (const char* a : {"ContestReport", "ViewStatistics", "Options", "F1", "Recalculate"})
+        for (const char* a : {"ViewBandMap", "ViewStatistics", "Options", "F1", "Recalculate"})
             EXPECT_FALSE(w.action(a)->isEnabled()) << a;
         EXPECT_EQ(w.recentList()->paths(), QStringList({path}));
         w.logForm()->Band->setCurrentIndex(0);
