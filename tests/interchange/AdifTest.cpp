@@ -247,7 +247,7 @@ TEST_F(AdifContest, BadFilesGiveAClearMessageAndAddNothing) {
         {"length past the end", "<EOH>\r\n<CALL:4>S5AA<QSO_DATE:80>2026<EOR>\r\n",
          "line 2: the value of the tag <QSO_DATE> (80 characters) runs past the end of the file"},
         {"unclosed tag", "<EOH>\r\n<CALL:4", "line 2: the tag <CALL: is not closed by '>'"},
-        {"lines ended by CR alone", "x\r<EOH>\r\r<CALL:y>", "line 3: 'y' is not a valid length"},
+        {"lines ended by CR alone", "x\r<EOH>\r\r<CALL:y>", "line 4: 'y' is not a valid length"},
         {"binary garbage", garbage, "no <EOH> closes the header"},
         {"50 MB", big, "line 4: the value of the tag <COMMENT> (60000000 characters) runs past"},
     };
