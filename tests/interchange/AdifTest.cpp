@@ -290,6 +290,11 @@ TEST_F(AdifContest, FilesOfOtherProgramsImport) {
          "x<EOH>\r\n<COMMENT:21>nice <signal>\r\n<EOR> ok<CALL:4>I3AA<QSO_DATE:8>20260502"
          "<TIME_ON:4>1600<BAND:2>2M<NOTES:9>two\r\nlines<EOR>",
          1, "I3AA", "144 MHz"},
+        // Some loggers start the file with header fields although a "<" means no header.
+        {"header starting with <",
+         "<ADIF_VER:5>3.1.0\r\n<PROGRAMID:7>MonoLog\r\n<EOH>\r\n<CALL:5>LZ1AA<QSO_DATE:8>20260502"
+         "<TIME_ON:6>150000<TIME_OFF:6>150100<BAND:2>2M<MODE:3>SSB<EOR>\r\n",
+         1, "LZ1AA", "144 MHz"},
         {"last record without EOR",
          "x<eoh><call:4>YU1A<qso_date:8>20260502<time_on:4>1700<freq:7>432.200", 1, "YU1A",
          "432 MHz"},
