@@ -240,7 +240,7 @@ ImportResult importFile(ContestFile& contest, const QString& path) {
         };
         const auto qsos = recordsToQsos(read.records, name, bandCount, &r);
         if (!qsos) return r;
-        contest.logTable.appendRecords(*qsos);
+        counter.appendRecords(*qsos);
         r.qsoCount = int(qsos->size());
     } catch (const TableError& e) {
         r.message = e.message;

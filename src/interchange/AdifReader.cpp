@@ -21,9 +21,9 @@ namespace {
 // Longest tag name taken as one: longer text after "<" is not a data specifier.
 constexpr qsizetype MaxNameLength = 64;
 
-int tagOf(const QString& upperName) {
+int tagOf(QStringView name) {
     for (int t = 0; t < TagCount; ++t)
-        if (upperName == QLatin1String(TagName(Tag(t)))) return t;
+        if (name.compare(QLatin1String(TagName(Tag(t))), Qt::CaseInsensitive) == 0) return t;
     return -1;
 }
 
@@ -49,6 +49,10 @@ class LineCounter {
     qsizetype seen_ = 0;
     int line_ = 1;
 };
+
+QString tagText(QStringView name) {
+    return name.toString().toUpper();
+}
 
 QString shortened(const QString& s) {
     return s.size() > 20 ? s.left(20) + "..." : s;
@@ -98,27 +102,31 @@ Result Read(const QByteArray& bytes, const QString& fileName) {
             pos = lt + 1; // a "<" of plain text between fields
             continue;
         }
-        const QString name = text.mid(lt + 1, nameLength).toUpper();
+        const QStringView name = QStringView(text).mid(lt + 1, nameLength);
         if (text[i] == '>') {
-            if (name == QLatin1String("EOR")) closeRecord();
+            if (name.compare(QLatin1String("EOR"), Qt::CaseInsensitive) == 0) closeRecord();
             pos = i + 1;
             continue;
         }
         // The length ends at the first ":" (a type indicator follows) or ">".
         const qsizetype gt = text.indexOf('>', i + 1);
-        if (gt < 0) return fail(lt, "the tag <" + shortened(name) + ": is not closed by '>'");
-        qsizetype colon = text.indexOf(':', i + 1);
-        if (colon < 0 || colon > gt) colon = gt;
-        const QString lengthText = text.mid(i + 1, colon - i - 1).trimmed();
+        if (gt < 0)
+            return fail(lt, "the tag <" + shortened(tagText(name)) + ": is not closed by '>'");
+        qsizetype colon = i + 1;
+        while (colon < gt && text[colon] != ':')
+            ++colon;
+        const QStringView lengthText = QStringView(text).mid(i + 1, colon - i - 1).trimmed();
         bool isNumber = !lengthText.isEmpty() && lengthText.size() <= 9;
         for (QChar c : lengthText)
             isNumber = isNumber && c >= '0' && c <= '9';
         if (!isNumber)
-            return fail(lt, "'" + shortened(lengthText) + "' is not a valid length of the tag <" +
-                                shortened(name) + ">");
+            return fail(lt, "'" + shortened(lengthText.toString()) +
+                                "' is not a valid length of the tag <" + shortened(tagText(name)) +
+                                ">");
         const qsizetype length = lengthText.toLongLong();
         if (length > n - gt - 1)
-            return fail(lt, "the value of the tag <" + shortened(name) + "> (" + lengthText +
+            return fail(lt, "the value of the tag <" + shortened(tagText(name)) + "> (" +
+                                lengthText.toString() +
                                 " characters) runs past the end of the file");
         if (!started) {
             current.line = lines.at(lt);

@@ -219,8 +219,12 @@ std::vector<Finding> Check(const QByteArray& bytes, const QString& fileName) {
         if (!suggestion.isEmpty() && suggestion != key) {
             c.error(no, "misspelt key " + quoted(key) + " (should be '" + suggestion + "')");
             // Told once: the key it stands for is not missing as well.
-            if (const int meant = int(keys.indexOf(suggestion)); meant >= 0 && !seen[size_t(meant)])
+            // Its value is still checked.
+            if (const int meant = int(keys.indexOf(suggestion));
+                meant > First && meant < Remarks && !seen[size_t(meant)]) {
                 seen[size_t(meant)] = no;
+                values[meant] = eq >= 0 ? text.mid(eq + 1) : QString();
+            }
             if (suggestion == keys[Remarks]) {
                 seen[Remarks] = no;
                 ++at;

@@ -128,23 +128,22 @@ std::optional<QByteArray> fileText(const ContestHeader& h, int n, const TContest
     return out;
 }
 
-Result exportBand(ContestFile& contest, const QString& band, const QString& path) {
-    Result r;
+std::optional<QByteArray> bandText(ContestFile& contest, const QString& band, Result& r) {
     const int n = BandPosition(band);
     if (n == 0) {
         r.message = "Unknown band " + band;
-        return r;
+        return std::nullopt;
     }
     if (!contest.isOpen()) {
         r.message = "No contest is open";
-        return r;
+        return std::nullopt;
     }
     QString error;
     // The dates are checked before anything is recounted or written.
     if (!parseHeaderDate(contest.header.TDateStart) || !parseHeaderDate(contest.header.TDateEnd)) {
         fileText(contest.header, n, TContest(), {}, &error);
         r.message = error;
-        return r;
+        return std::nullopt;
     }
     std::optional<QByteArray> text;
     try {
@@ -160,17 +159,27 @@ Result exportBand(ContestFile& contest, const QString& band, const QString& path
         r.qsoCount = summary.qsoCount;
     } catch (const TableError& e) {
         r.message = e.message;
-        return r;
+        return std::nullopt;
     }
-    if (!text) {
-        r.message = error;
-        return r;
-    }
+    if (!text) r.message = error;
+    return text;
+}
+
+Result writeText(const QString& path, const QByteArray& text, int qsoCount) {
+    Result r;
+    r.qsoCount = qsoCount;
     // The system's reason when the disk refuses it; an old file of that name stays whole.
-    r.message = FileWrite::replace(path, *text);
+    r.message = FileWrite::replace(path, text);
     if (!r.message.isEmpty()) return r;
     r.ok = true;
     return r;
+}
+
+Result exportBand(ContestFile& contest, const QString& band, const QString& path) {
+    Result r;
+    const auto text = bandText(contest, band, r);
+    if (!text) return r;
+    return writeText(path, *text, r.qsoCount);
 }
 
 QString proposedPath(const QString& contestPath) {

@@ -42,6 +42,12 @@ struct Result {
     int qsoCount = 0;
 };
 
+// Recounts the band (which in a type-1 contest stores the New_WWL marks) and gives its file
+// text without writing it; nothing (with the message in r) on failure.
+std::optional<QByteArray> bandText(ContestFile& contest, const QString& band, Result& r);
+// Writes prepared text: to a temporary file beside the target that then takes its place.
+Result writeText(const QString& path, const QByteArray& text, int qsoCount);
+
 // Recounts the band (which in a type-1 contest stores the New_WWL marks) and writes its file.
 // The text goes to a temporary file beside the target that then takes its place, so a failure
 // leaves an earlier file as it was.

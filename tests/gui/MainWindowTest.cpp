@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, ReopensLastOpenedAndRemembersItAtTheEnd) {
             EXPECT_TRUE(w.menu(m)->isEnabled()) << m;
         // Entries whose windows are not there never pretend to work.
         for (const char* a :
-             {"ContestReport", "ViewStatistics", "Options", "PortSetup", "Recalculate"})
+             {"ViewBandMap", "ViewStatistics", "Options", "PortSetup", "Recalculate"})
             EXPECT_FALSE(w.action(a)->isEnabled()) << a;
         for (const char* a : {"F1", "SF10", "KeyerSettings", "ViewKeyerStatus"})
             EXPECT_TRUE(w.action(a)->isEnabled()) << a;

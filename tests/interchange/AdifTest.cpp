@@ -247,6 +247,7 @@ TEST_F(AdifContest, BadFilesGiveAClearMessageAndAddNothing) {
         {"length past the end", "<EOH>\r\n<CALL:4>S5AA<QSO_DATE:80>2026<EOR>\r\n",
          "line 2: the value of the tag <QSO_DATE> (80 characters) runs past the end of the file"},
         {"unclosed tag", "<EOH>\r\n<CALL:4", "line 2: the tag <CALL: is not closed by '>'"},
+        {"lines ended by CR alone", "x\r<EOH>\r\r<CALL:y>", "line 4: 'y' is not a valid length"},
         {"binary garbage", garbage, "no <EOH> closes the header"},
         {"50 MB", big, "line 4: the value of the tag <COMMENT> (60000000 characters) runs past"},
     };
@@ -289,6 +290,11 @@ TEST_F(AdifContest, FilesOfOtherProgramsImport) {
          "x<EOH>\r\n<COMMENT:21>nice <signal>\r\n<EOR> ok<CALL:4>I3AA<QSO_DATE:8>20260502"
          "<TIME_ON:4>1600<BAND:2>2M<NOTES:9>two\r\nlines<EOR>",
          1, "I3AA", "144 MHz"},
+        // Some loggers start the file with header fields although a "<" means no header.
+        {"header starting with <",
+         "<ADIF_VER:5>3.1.0\r\n<PROGRAMID:7>MonoLog\r\n<EOH>\r\n<CALL:5>LZ1AA<QSO_DATE:8>20260502"
+         "<TIME_ON:6>150000<TIME_OFF:6>150100<BAND:2>2M<MODE:3>SSB<EOR>\r\n",
+         1, "LZ1AA", "144 MHz"},
         {"last record without EOR",
          "x<eoh><call:4>YU1A<qso_date:8>20260502<time_on:4>1700<freq:7>432.200", 1, "YU1A",
          "432 MHz"},
@@ -334,6 +340,23 @@ TEST_F(AdifContest, ExportThenImportKeepsTheSevenTagsOnly) {
         EXPECT_EQ(back[i].Received_QSO_number, 0);
         EXPECT_TRUE(back[i].Freq.isEmpty());
         EXPECT_EQ(back[i].QSO_distance, 0);
+    }
+}
+
+TEST(AdifReader, FixtureFilesRead) {
+    const struct {
+        const char* file;
+        QStringList calls;
+        int line; // of the first record
+    } cases[] = {{"adif/ours.adi", {"S51XY"}, 4}, {"adif/other.adi", {"OK1KHL", "I3AA"}, 3}};
+    for (const auto& c : cases) {
+        const auto r = AdifReader::Read(readAll(fixture(c.file)), c.file);
+        ASSERT_TRUE(r.ok) << c.file << ": " << r.message.toStdString();
+        QStringList calls;
+        for (const auto& rec : r.records)
+            calls << rec.value(AdifReader::Call);
+        EXPECT_EQ(calls, c.calls) << c.file;
+        EXPECT_EQ(r.records[0].line, c.line) << c.file;
     }
 }
 

@@ -89,6 +89,8 @@ TEST_F(EdiCheckContest, EveryFaultInOneList) {
         {"misspelt first line", changed(1, "[REGITEST;1]"), 1, Severity::Error,
          "(should be '[REG1TEST;1]')"},
         {"lower-case o", changed(21, "Mope1=S59ABC"), 21, Severity::Error, "(should be 'MOpe1=')"},
+        {"misspelt band key, value checked", changed(10, "Pband=7 MHz"), 10, Severity::Error,
+         "PBand= '7 MHz' is not a band"},
         {"unknown key", changed(6, "Hello world"), 6, Severity::Error, "unknown header line"},
         {"band missing", removed, 37, Severity::Error, "'PBand=' missing"},
         {"out of order", swapped, 3, Severity::Warning, "'TName=' out of order"},

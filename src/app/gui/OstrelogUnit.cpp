@@ -10,6 +10,7 @@
 #include "core/gui/TimeEdit.h"
 #include "interchange/gui/DataUnit.h"
 #include "interchange/gui/EdiDialogs.h"
+#include "interchange/gui/InterchangeDialogs.h"
 #include "library/CallLibrary.h"
 #include "library/gui/CPartialSearch.h"
 #include "library/gui/PartialSearchUnit.h"
@@ -175,10 +176,23 @@ void T_Ostrelog::buildMenus() {
         exportEdiInteractive(contest_, logForm_->currentBand());
         focusCall();
     });
-    addCommand(io, "ContestReport", "Contest report", nullptr);
-    addCommand(io, "Notes", "Notes", nullptr);
-    addCommand(io, "ImportADIF", "Import from ADIF", nullptr);
-    addCommand(io, "ExportADIF", "Export to ADIF", nullptr);
+    addCommand(io, "ContestReport", "Contest report", [this] {
+        contestReportInteractive(contest_, logForm_->currentBand());
+        focusCall();
+    });
+    addCommand(io, "Notes", "Notes", [this] {
+        notesInteractive(contest_, logForm_->currentBand());
+        focusCall();
+    });
+    addCommand(io, "ImportADIF", "Import from ADIF", [this] { importAdif(); });
+    addCommand(io, "ExportADIF", "Export to ADIF", [this] {
+        exportAdifInteractive(contest_, logForm_->currentBand());
+        focusCall();
+    });
+    addCommand(io, "CheckEDI", "Check EDI file...", [this] {
+        checkEdiInteractive(this);
+        focusCall();
+    });
     addHidden(io, "Recalculate", "Recalculate");
 
     QMenu* view = menuBar()->addMenu("View");
@@ -508,6 +522,16 @@ void T_Ostrelog::importEdi() {
         applyHeader();
         refreshTitles();
         logForm_->showStatus(EdiImport::statusText(r.qsoCount));
+    }
+    focusCall();
+}
+
+void T_Ostrelog::importAdif() {
+    const Adif::ImportResult r = importAdifInteractive(contest_);
+    if (r.ok) {
+        // The grid and the score line show the new QSOs of the band.
+        logForm_->bandChange();
+        logForm_->showStatus(Adif::importStatusText(r.qsoCount));
     }
     focusCall();
 }

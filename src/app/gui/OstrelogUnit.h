@@ -41,6 +41,7 @@ class T_Ostrelog : public QMainWindow {
     // After the header changed: band list rebuilt, kept at its position.
     void applyHeader();
     void importEdi();
+    void importAdif();
     // Focus to the log window's call field when the window can take it.
     bool focusCall();
     void backupTick();

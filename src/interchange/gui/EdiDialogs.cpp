@@ -1,5 +1,7 @@
 #include "EdiDialogs.h"
 
+#include "EdiCheckUnit.h"
+#include "interchange/EdiCheck.h"
 #include "interchange/EdiExport.h"
 #include "log/ContestFile.h"
 #include "platform/FileChooser.h"
@@ -18,7 +20,19 @@ bool exportEdiInteractive(ContestFile& contest, const QString& band) {
     request.overwritePrompt = true;
     const auto path = Platform::files().saveFile(request);
     if (!path) return false;
-    const auto r = EdiExport::exportBand(contest, band, withDefaultExtension(*path, "edi"));
+    const QString file = withDefaultExtension(*path, "edi");
+    EdiExport::Result r;
+    const auto text = EdiExport::bandText(contest, band, r);
+    if (text) {
+        // What a contest robot would refuse is shown at once, before the file is written.
+        const QString name = QFileInfo(file).fileName();
+        const auto findings = EdiCheck::Check(*text, name);
+        if (EdiCheck::ErrorCount(findings) > 0) {
+            T_EdiCheckForm form(name, findings, T_EdiCheckForm::BeforeWriting);
+            if (form.exec() != QDialog::Accepted) return false;
+        }
+        r = EdiExport::writeText(file, *text, r.qsoCount);
+    }
     if (!r.ok) Platform::prompter().showMessage(r.message);
     return r.ok;
 }

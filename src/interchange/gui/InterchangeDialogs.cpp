@@ -1,0 +1,93 @@
+#include "InterchangeDialogs.h"
+
+#include "EdiCheckUnit.h"
+#include "interchange/ContestReport.h"
+#include "interchange/EdiImport.h"
+#include "library/Country.h"
+#include "log/ContestFile.h"
+#include "platform/FileChooser.h"
+#include "platform/Platform.h"
+#include "platform/Prompter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+std::optional<QString> chooseSave(const ContestFile& contest, const QString& title,
+                                  const QString& filter, const QString& ext) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    request.defaultExt = ext;
+    request.initialDir = Platform::homeFolder();
+    request.fileName = Adif::proposedPath(contest.descriptorPath(), "." + ext);
+    request.overwritePrompt = true;
+    const auto path = Platform::files().saveFile(request);
+    if (!path) return std::nullopt;
+    return withDefaultExtension(*path, ext);
+}
+
+// An existing file, or nothing (a missing one is passed over like a cancel).
+std::optional<QString> chooseOpen(const QString& title, const QString& filter, const QString& ext) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    request.defaultExt = ext;
+    request.initialDir = Platform::homeFolder();
+    request.overwritePrompt = false;
+    const auto path = Platform::files().openFile(request);
+    if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+    return path;
+}
+
+bool told(bool ok, const QString& message) {
+    if (!ok) Platform::prompter().showMessage(message);
+    return ok;
+}
+
+} // namespace
+
+bool exportAdifInteractive(ContestFile& contest, const QString& band) {
+    const auto path = chooseSave(contest, "Export to ADIF", Adif::Filter, "adi");
+    if (!path) return false;
+    const auto r = Adif::exportBand(contest, band, *path);
+    return told(r.ok, r.message);
+}
+
+Adif::ImportResult importAdifInteractive(ContestFile& contest) {
+    const auto path = chooseOpen("Import from ADIF", Adif::Filter, "adi");
+    if (!path) return {};
+    auto r = Adif::importFile(contest, *path);
+    told(r.ok, r.message);
+    return r;
+}
+
+bool contestReportInteractive(ContestFile& contest, const QString& band) {
+    const auto path = chooseSave(contest, "Contest report", ContestReport::ReportFilter, "rep");
+    if (!path) return false;
+    // Without a country table the report still goes out, its prefix rows under no country.
+    const CountryTable countries = CountryTable::loadShipped();
+    const auto r = ContestReport::writeReport(contest, band, *path, countries);
+    return told(r.ok, r.message);
+}
+
+bool notesInteractive(ContestFile& contest, const QString& band) {
+    const auto path = chooseSave(contest, "Notes", ContestReport::NotesFilter, "txt");
+    if (!path) return false;
+    const auto r = ContestReport::writeNotes(contest, band, *path);
+    return told(r.ok, r.message);
+}
+
+void checkEdiInteractive(QWidget* parent) {
+    const auto path = chooseOpen("Check EDI file", EdiImport::Filter, "edi");
+    if (!path) return;
+    QFile f(*path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Platform::prompter().showMessage("Cannot open file " + *path + ": " + f.errorString());
+        return;
+    }
+    const QString name = QFileInfo(*path).fileName();
+    T_EdiCheckForm form(name, EdiCheck::Check(f.readAll(), name), T_EdiCheckForm::Review, parent);
+    form.exec();
+}

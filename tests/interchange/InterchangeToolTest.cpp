@@ -1,0 +1,93 @@
+#include "EdiTestSupport.h"
+#include "common/TestSupport.h"
+#include "interchange/Adif.h"
+#include "interchange/ContestReport.h"
+#include "library/Country.h"
+
+namespace {
+
+class InterchangeToolTest : public EdiContest {
+  protected:
+    void SetUp() override {
+        EdiContest::SetUp();
+        QsoRecord a = qso(1, "S51A", "JN86AH", "CW");
+        a.Freq = "144300.25";
+        a.Remarks = "strong";
+        add(a);
+        add(qso(2, "S52B", "JN75TX", "SSB"));
+        contest.writeDescriptor();
+        contest.close();
+    }
+    QByteArray bytesOf(const QString& p) { return readAll(p); }
+};
+
+} // namespace
+
+TEST_F(InterchangeToolTest, FilesWrittenOnTheWindowsCode) {
+    const struct {
+        const char* command;
+        const char* ext;
+    } cases[] = {{"adif-export", "adi"}, {"report", "rep"}, {"notes", "txt"}};
+    ContestFile c;
+    ASSERT_TRUE(c.open(path));
+    for (const auto& k : cases) {
+        const QString out = dir.filePath(QString("tool.") + k.ext);
+        const auto r = runTool({k.command, path, "--band", "144 MHz", "-o", out}, dir.path());
+        ASSERT_EQ(r.exitCode, 0) << k.command << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << k.command;
+        // The same bytes as the window's command writes.
+        const QString same = dir.filePath(QString("window.") + k.ext);
+        const QString ext = k.ext;
+        const bool written =
+            ext == "adi" ? Adif::exportBand(c, "144 MHz", same).ok
+            : ext == "rep"
+                ? ContestReport::writeReport(c, "144 MHz", same, CountryTable::loadShipped()).ok
+                : ContestReport::writeNotes(c, "144 MHz", same).ok;
+        ASSERT_TRUE(written) << k.command;
+        EXPECT_EQ(bytesOf(out), bytesOf(same)) << k.command;
+        EXPECT_FALSE(bytesOf(out).isEmpty()) << k.command;
+    }
+    const QString rep = QString::fromLatin1(bytesOf(dir.filePath("tool.rep")));
+    // The shipped country table names the countries of the report.
+    EXPECT_TRUE(rep.contains("S5   2")) << rep.toStdString();
+}
+
+TEST_F(InterchangeToolTest, ArgumentsAndFailures) {
+    const QString out = dir.filePath("x.adi");
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"adif-export", path, "-o", out}, 2},
+        {{"adif-export", path, "--band", "2m", "-o", out}, 2},
+        {{"report", path, "--band", "144 MHz"}, 2},
+        {{"notes", dir.filePath("none.vhf"), "--band", "144 MHz", "-o", out}, 1},
+        {{"adif-import", path}, 2},
+        {{"adif-import", path, dir.filePath("none.adi")}, 1},
+        {{"report", path, "--band", "144 MHz", "-o", dir.filePath("no/such/dir/x.rep")}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(runTool(c.args, dir.path()).exitCode, c.exitCode)
+            << c.args.join(' ').toStdString();
+}
+
+TEST_F(InterchangeToolTest, ImportPrintsTheCountOrTheFault) {
+    const QString good = dir.filePath("in.adi");
+    writeAll(good, "x<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1500<BAND:4>70CM<EOR>\r\n"
+                   "<CALL:4>S5AB<QSO_DATE:8>20260502<TIME_ON:4>1501<FREQ:7>144.300<EOR>\r\n");
+    auto r = runTool({"adif-import", path, good}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.lines(), QStringList{"Imported 2 QSO's"});
+    const QString bad = dir.filePath("bad.adi");
+    writeAll(bad, "no header\r\n");
+    r = runTool({"adif-import", path, bad}, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.lines(),
+              QStringList{"Error: ADIF file bad.adi, line 2: no <EOH> closes the header: "
+                          "not an ADIF file"});
+    ASSERT_TRUE(contest.open(path));
+    EXPECT_EQ(band("144 MHz").size(), 3u);
+    ASSERT_EQ(band("432 MHz").size(), 1u);
+    EXPECT_EQ(band("432 MHz")[0].Sent_QSO_number, 1);
+    EXPECT_EQ(band("144 MHz")[2].Sent_QSO_number, 3);
+}
