@@ -606,6 +606,7 @@ RepairResult repair(const QString& datPath) {
     // point leaves either the damaged table or a complete repaired one ready to be swapped in.
     const QString building = datPath + ".repair";
     QFile::remove(building);
+    QFile::remove(building + "-journal");
     {
         sqlite3* db = openDb(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         DbCloser closer{db};

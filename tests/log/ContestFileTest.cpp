@@ -229,7 +229,9 @@ TEST_F(ContestFileTest, AnInterruptedRepairIsFinishedAtTheNextOpen) {
         ContestFile again;
         ASSERT_TRUE(again.open(vhf)) << c.what;
         const int n = again.searchTable.recordCount();
-        if (c.rows >= 0) EXPECT_EQ(n, c.rows) << c.what;
+        if (c.rows >= 0) {
+            EXPECT_EQ(n, c.rows) << c.what;
+        }
         EXPECT_EQ(prompter.messages,
                   QStringList({"Table was corrupted, " + QString::number(n) + " QSO's recovered"}))
             << c.what;

@@ -1,5 +1,6 @@
 #include "log/QsoPosting.h"
 #include "common/TestSupport.h"
+#include "core/Bands.h"
 #include "log/Contest.h"
 #include "log/ContestFile.h"
 #include "platform/Clock.h"

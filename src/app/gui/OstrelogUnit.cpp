@@ -182,7 +182,8 @@ void T_Ostrelog::buildMenus() {
     addCommand(settingsMenu, "UserData", "User data", [this] {
         if (editHeader && editHeader(contest_.header)) {
             applyHeader();
-            contest_.writeDescriptor();
+            if (!contest_.writeDescriptor())
+                Platform::prompter().showMessage(contest_.descriptorError());
         }
         refreshTitles();
         focusCall();
@@ -291,7 +292,7 @@ void T_Ostrelog::firstShow() {
 
 void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
-    contest_.writeDescriptor();
+    if (!contest_.writeDescriptor()) Platform::prompter().showMessage(contest_.descriptorError());
     closed_ = true;
     e->accept();
 }
