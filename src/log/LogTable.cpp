@@ -45,7 +45,8 @@ QString engineMessage(sqlite3* db) {
     QString m = QString::fromUtf8(sqlite3_errmsg(db));
     // A refused write or open names the system's reason too ("No space left on device").
     const int rc = sqlite3_errcode(db) & 0xFF;
-    const int sys = sqlite3_system_errno(db);
+    // The engine keeps no errno for a full disk; it only ever means this one.
+    const int sys = rc == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db);
     if (sys != 0 && (rc == SQLITE_FULL || rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN ||
                      rc == SQLITE_READONLY || rc == SQLITE_PERM))
         m += ": " + QString::fromLocal8Bit(std::strerror(sys));
