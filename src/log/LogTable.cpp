@@ -514,6 +514,13 @@ class SharedTable {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// A repaired table that is whole, waiting to take the table's name.
+QString repairedPathFor(const QString& datPath) {
+    return datPath + ".repaired";
+}
+} // namespace
+
 namespace TableEngine {
 QString idxPathFor(const QString& datPath) {
     QString p = datPath;
@@ -632,10 +639,6 @@ RepairResult repair(const QString& datPath) {
     finishRepair(datPath);
     result.repaired = true;
     return result;
-}
-
-QString repairedPathFor(const QString& datPath) {
-    return datPath + ".repaired";
 }
 
 bool finishRepair(const QString& datPath) {
