@@ -243,7 +243,8 @@ void T_Ostrelog::buildMenus() {
     addCommand(settingsMenu, "UserData", "User data", [this] {
         if (editHeader && editHeader(contest_.header)) {
             applyHeader();
-            contest_.writeDescriptor();
+            if (!contest_.writeDescriptor())
+                Platform::prompter().showMessage(contest_.descriptorError());
         }
         refreshTitles();
         focusCall();
@@ -401,7 +402,7 @@ void T_Ostrelog::closeEvent(QCloseEvent* e) {
     if (shown_) partialGroup_->saveLayout(settings_, action("ViewPartial"));
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
     keyer_->Save(settings_);
-    contest_.writeDescriptor();
+    if (!contest_.writeDescriptor()) Platform::prompter().showMessage(contest_.descriptorError());
     closed_ = true;
     e->accept();
 }
