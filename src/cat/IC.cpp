@@ -33,9 +33,13 @@ QByteArray TIC::BuildPoll() {
 }
 
 QString TIC::CannotTune(double kHz) const {
-    if (!PackBcd(FrequencyUnits(kHz, 1000), model_.freqBytes, ByteOrder::LeastFirst).isEmpty())
+    // Nothing below the dial's zero (a transverter offset larger than the band).
+    if (kHz > 0 &&
+        !PackBcd(FrequencyUnits(kHz, 1000), model_.freqBytes, ByteOrder::LeastFirst).isEmpty())
         return {};
-    return QStringLiteral("The %1 cannot be set to %2 kHz").arg(model_.name).arg(KHzText(kHz));
+    return QStringLiteral("The %1 cannot be set to %2 kHz")
+        .arg(model_.name)
+        .arg(PlainFrequencyText(kHz));
 }
 
 QByteArray TIC::BuildSetFrequency(double kHz) {

@@ -196,8 +196,11 @@ QByteArray TYaesu::BuildPoll() {
 }
 
 QString TYaesu::CannotTune(double kHz) const {
-    if (!PackBcd(FrequencyUnits(kHz, 100), 4, model_.freqOrder).isEmpty()) return {};
-    return QStringLiteral("The %1 cannot be set to %2 kHz").arg(model_.name).arg(KHzText(kHz));
+    // Nothing below the dial's zero (a transverter offset larger than the band).
+    if (kHz > 0 && !PackBcd(FrequencyUnits(kHz, 100), 4, model_.freqOrder).isEmpty()) return {};
+    return QStringLiteral("The %1 cannot be set to %2 kHz")
+        .arg(model_.name)
+        .arg(PlainFrequencyText(kHz));
 }
 
 QByteArray TYaesu::BuildSetFrequency(double kHz) {

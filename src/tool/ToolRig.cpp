@@ -118,7 +118,7 @@ int rig(QStringList& args) {
     s->OnSendTelegram = [&](const QByteArray& b) { line.write(b); };
     s->OnChangeFrequency = [&](double f) {
         reported = true;
-        out("freq=" + KHzText(f));
+        out("freq=" + PlainFrequencyText(f));
         fflush(stdout);
     };
     s->OnChangeMode = [&](int m) {

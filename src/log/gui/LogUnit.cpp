@@ -672,8 +672,9 @@ bool T_LogForm::runCallCommand(const QString& text) {
             Platform::prompter().showMessage("'" + text + "' is not a valid integer value");
             return true;
         }
-        station_->SetFrequency(RadioFrequency(kHz, options.transverterOffset));
+        // Emptied first: the empty call's lookup would clear a refusal in the status line.
         Call->clear();
+        station_->SetFrequency(RadioFrequency(kHz, options.transverterOffset));
         return true;
     }
     if (text == "POSTCONTEST") {
