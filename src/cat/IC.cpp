@@ -7,8 +7,11 @@ constexpr std::uint16_t bit(int index) {
 // Baud-rate indexes: 2 = 300, 4 = 1200, 6 = 4800, 7 = 9600.
 } // namespace
 
-const CivModel Ic275{"IC-275", 0x10, 5, 4, bit(2) | bit(4) | bit(6) | bit(7), 0, 0, 400, 5000};
-const CivModel Ic735{"IC-735", 0x04, 4, 4, bit(4), 0, 0, 400, 5000};
+const CivModel Ic275{.name = "IC-275",
+                     .address = 0x10,
+                     .freqBytes = 5,
+                     .baudSet = bit(2) | bit(4) | bit(6) | bit(7)};
+const CivModel Ic735{.name = "IC-735", .address = 0x04, .freqBytes = 4, .baudSet = bit(4)};
 
 TIC::TIC(const CivModel& model, Clock* clock)
     : TStation(clock), model_(model), splitter_(receiveBuffer) {
