@@ -2,7 +2,6 @@
 
 #include "cat/CatSettings.h"
 #include "cat/Station.h"
-
 #include "core/gui/TimeEdit.h"
 #include "interchange/gui/DataUnit.h"
 #include "interchange/gui/EdiDialogs.h"

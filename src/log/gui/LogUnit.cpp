@@ -297,7 +297,6 @@ void T_LogForm::setStation(std::unique_ptr<TStation> station) {
     if (station_) wireStation();
 }
 
-
 void T_LogForm::OnChangeFrequency(double kHz) {
     const double shown = OperatingFrequency(kHz, options.transverterOffset);
     LabelFrequency->setText(FrequencyText(shown));
