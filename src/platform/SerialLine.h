@@ -38,7 +38,8 @@ class SerialLine {
     std::function<void(const QString& message)> onError;
 };
 
-// The real line, on Qt SerialPort.
+// The real line, on Qt SerialPort. It belongs to the thread that created it (the keyer's
+// thread creates its own) and is used from that thread only.
 class QtSerialLine : public SerialLine {
   public:
     QtSerialLine();

@@ -273,3 +273,30 @@ TEST_F(CatButtonTest, APortThatCannotBeOpenedIsReported) {
     EXPECT_EQ(prompter.messages.size(), 2);
     EXPECT_EQ(w.logForm()->station()->name(), "IC-275");
 }
+
+TEST_F(LogFormCatTest, SharedKeyerPortCarriesCatAsTheDriverWantsIt) {
+    open();
+    // CW and CAT on one port: the keyer's line is the CAT port, its bytes come to the driver.
+    RecordingSerialLine keyerPort;
+    ASSERT_EQ(keyerPort.open("/dev/ttyS2", 9600), "");
+    form->setCatPort(&keyerPort);
+    form->switchCat(true, "FT-817");
+    EXPECT_EQ(keyerPort.settings.portName, "/dev/ttyS2");
+    EXPECT_EQ(keyerPort.settings.baud, 4800);
+    EXPECT_EQ(keyerPort.settings.stopBits, StopBits::Two);
+    EXPECT_EQ(keyerPort.settings.parity, Parity::None);
+    // The keyer keeps its own modem lines (they key the transmitter).
+    EXPECT_TRUE(keyerPort.modemChanges.isEmpty());
+    clock.advance(form->station()->pollInterval());
+    ASSERT_TRUE(waitUntil([&] { return !keyerPort.written.empty(); }));
+    EXPECT_EQ(keyerPort.written.back(), QByteArray::fromHex("0000000003"));
+    form->CWPortRxChar(QByteArray::fromHex("4322000008"));
+    EXPECT_EQ(form->LabelFrequency->text(), FrequencyText(432200));
+    EXPECT_EQ(form->currentBand(), "432 MHz");
+    EXPECT_EQ(form->Mode->text(), "FM");
+    // Without a CAT port telegrams are dropped and the window carries on.
+    form->setCatPort(nullptr);
+    const std::size_t written = keyerPort.written.size();
+    form->Band->setCurrentIndex(0);
+    EXPECT_EQ(keyerPort.written.size(), written);
+}
