@@ -21,6 +21,7 @@ TEST(CatSettings, DefaultsRoundTripAndHandEditedFiles) {
     s.transverterOffset = 116000;
     s.rigConnected = true;
     s.catPort = "/dev/serial/by-id/usb-FTDI-if00";
+    s.baudRate = "9600";
     s.Save(ini);
     CatSettings back;
     back.Load(IniFile(ini.path()));
@@ -29,6 +30,7 @@ TEST(CatSettings, DefaultsRoundTripAndHandEditedFiles) {
     EXPECT_EQ(back.transverterOffset, 116000);
     EXPECT_TRUE(back.rigConnected);
     EXPECT_EQ(back.catPort, s.catPort);
+    EXPECT_EQ(back.baudRate, "9600");
     EXPECT_EQ(IniFile(ini.path()).readString("CAT", "OscilatorFreq"), "116000");
 }
 
@@ -51,5 +53,23 @@ TEST(CatSettings, PortByIndexOrByName) {
         s.rigConnected = c.connected;
         s.catPort = c.catPort;
         EXPECT_EQ(s.catPortName(ports).toStdString(), c.name);
+    }
+}
+
+TEST(CatSettings, ChosenBaudRateWhenTheModelOffersIt) {
+    struct Case {
+        const char* model;
+        const char* chosen;
+        int baud;
+    };
+    const Case cases[] = {{"FT-817", "9600", 9600},     {"FT-817", "38400", 38400},
+                          {"FT-817", "1200", 4800},     {"IC-275", "4800", 4800},
+                          {"IC-735", "9600", 1200},     {"FT-847", "57600", 57600},
+                          {"FT-920", "brCustom", 4800}, {"NONE", "9600", 9600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.chosen);
+        CatSettings s;
+        s.baudRate = c.chosen;
+        EXPECT_EQ(s.baudFor(c.model), c.baud);
     }
 }

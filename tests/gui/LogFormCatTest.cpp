@@ -299,4 +299,8 @@ TEST_F(LogFormCatTest, SharedKeyerPortCarriesCatAsTheDriverWantsIt) {
     const std::size_t written = keyerPort.written.size();
     form->Band->setCurrentIndex(0);
     EXPECT_EQ(keyerPort.written.size(), written);
+    // The rate chosen in the options, when the model offers it, wins over the default.
+    form->setCatPort(&keyerPort);
+    form->switchCat(true, "FT-817", 38400);
+    EXPECT_EQ(keyerPort.settings.baud, 38400);
 }

@@ -54,7 +54,7 @@ QString T_LogForm::openRigPort(const QString& name) {
     return {};
 }
 
-void T_LogForm::switchCat(bool on, const QString& model) {
+void T_LogForm::switchCat(bool on, const QString& model, int baud) {
     rigPort_->close();
     if (!on) {
         catOn_ = false;
@@ -69,8 +69,8 @@ void T_LogForm::switchCat(bool on, const QString& model) {
     catOn_ = true;
     if (!catPort_) return;
     // The port runs as the driver wants it.
-    const QString why = catPort_->open(name, station_->baudRate(), Parity(station_->parity), 8,
-                                       stopBitsOf(*station_));
+    const QString why = catPort_->open(name, baud > 0 ? baud : station_->baudRate(),
+                                       Parity(station_->parity), 8, stopBitsOf(*station_));
     if (!why.isEmpty()) {
         Platform::prompter().showMessage(why);
         return;
