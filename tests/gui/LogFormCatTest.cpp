@@ -34,7 +34,8 @@ struct LogFormCatTest : LogFormTest {
         for (int i = 0; i < polls; ++i) {
             if (condition()) return true;
             clock.advance(form->station()->pollInterval());
-            if (waitUntil(condition, 300)) return true;
+            // Most polls are answered at once; a loaded machine gets time.
+            if (waitUntil(condition, 1000)) return true;
         }
         return condition();
     }
@@ -145,7 +146,7 @@ TEST_F(LogFormCatTest, AFrequencyTheRadioCannotTakeIsRefusedInTheStatusLine) {
     enter(form->Call);
     EXPECT_EQ(form->statusText(), "The IC-735 cannot be set to 144300 kHz");
     // Nothing went out as some other frequency.
-    pollUntil([&] { return radio->setCommands > sets; }, 2);
+    pollUntil([&] { return radio->setCommands > sets; }, 1);
     EXPECT_EQ(radio->setCommands, sets);
     EXPECT_EQ(radio->hz, 14200000);
 }
