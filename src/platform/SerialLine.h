@@ -58,6 +58,7 @@ class QtSerialLine : public SerialLine {
 
   private:
     std::unique_ptr<QSerialPort> port_;
+    bool settingLines_ = false; // a refused modem line is reported by the return value only
 };
 
 // Test double: keeps what is written and the modem lines; receive() hands bytes in.

@@ -226,6 +226,7 @@ TEST_F(CatButtonTest, CaptionFadesToRedWhileTheRadioIsSilentAndGreenWhenItAnswer
     EXPECT_TRUE(form.RigPort()->isOpen());
     EXPECT_EQ(caption(w), QColor(Qt::black));
     EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(form.statusText(), "");
 
     w.button("CAT")->click();
     ASSERT_TRUE(form.catOn());
