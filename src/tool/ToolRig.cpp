@@ -4,6 +4,7 @@
 #include "cat/CATFunctions.h"
 #include "cat/CatCodec.h"
 #include "cat/Station.h"
+#include "platform/Platform.h"
 #include "platform/SerialLine.h"
 
 #include <QCoreApplication>
@@ -102,7 +103,8 @@ int rig(QStringList& args) {
         }
     }
 
-    QtSerialLine line;
+    const std::unique_ptr<SerialLine> serial = Platform::newSerialLine();
+    SerialLine& line = *serial;
     const QString why = line.open(port, baud, Parity(s->parity), 8,
                                   s->stopBits == 2   ? StopBits::Two
                                   : s->stopBits == 1 ? StopBits::OneAndHalf

@@ -306,3 +306,55 @@ TEST_F(LogFormCatTest, SharedKeyerPortCarriesCatAsTheDriverWantsIt) {
     form->switchCat(true, "FT-817", 38400);
     EXPECT_EQ(keyerPort.settings.baud, 38400);
 }
+
+TEST_F(LogFormCatTest, RigPortHoldsDtrOnAndRtsOffAtTheDriversSettings) {
+    // The window's own port is made through the platform, so a recording line stands in.
+    RecordingSerialLine* line = nullptr;
+    Platform::setSerialLineMaker([&] {
+        auto l = std::make_unique<RecordingSerialLine>();
+        line = l.get();
+        return l;
+    });
+    open();
+    Platform::setSerialLineMaker(nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(form->openRigPort("/dev/ttyUSB0"), "");
+    EXPECT_EQ(line->settings.baud, 1200);
+    EXPECT_EQ(line->settings.stopBits, StopBits::Two);
+    EXPECT_EQ(line->modemChanges, "Dr");
+    form->setCatPort(form->RigPort());
+    struct Case {
+        const char* model;
+        int baud;
+        StopBits stop;
+    };
+    const Case cases[] = {{"IC-275", 1200, StopBits::One},
+                          {"IC-735", 1200, StopBits::One},
+                          {"FT-817", 4800, StopBits::Two},
+                          {"FT-1000MP", 4800, StopBits::Two}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        line->modemChanges.clear();
+        form->switchCat(true, c.model);
+        EXPECT_TRUE(line->isOpen());
+        EXPECT_EQ(line->settings.portName, "/dev/ttyUSB0");
+        EXPECT_EQ(line->settings.baud, c.baud);
+        EXPECT_EQ(line->settings.stopBits, c.stop);
+        EXPECT_EQ(line->settings.parity, Parity::None);
+        EXPECT_EQ(line->settings.dataBits, 8);
+        EXPECT_EQ(line->modemChanges, "Dr");
+    }
+    // A telegram reaches the port; received bytes reach the driver.
+    line->written.clear();
+    form->Band->setCurrentIndex(0);
+    ASSERT_FALSE(line->written.empty());
+    // Before the radio's first status the VFO-B form goes out.
+    EXPECT_EQ(line->written.back().right(1), QByteArray(1, char(0x8A)));
+    // An FT-1000MP status: flags, VFO A on 50150 kHz (5015000 x 16 in bytes 1..4), VFO B.
+    QByteArray vfoA(16, '\0');
+    vfoA.replace(1, 4, QByteArray::fromHex("04C85D80"));
+    line->receive(QByteArray(5, '\0') + vfoA + QByteArray(16, '\0'));
+    EXPECT_EQ(form->station()->frequency(), 50150);
+    form->switchCat(false);
+    EXPECT_FALSE(line->isOpen());
+}

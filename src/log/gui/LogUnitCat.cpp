@@ -16,7 +16,7 @@ StopBits stopBitsOf(const TStation& s) {
 } // namespace
 
 void T_LogForm::createRigPort() {
-    rigPort_ = std::make_unique<QtSerialLine>();
+    rigPort_ = Platform::newSerialLine();
     rigPort_->onReceived = [this](const QByteArray& bytes) { RigPortRxChar(bytes); };
     rigPort_->onError = [this](const QString& text) { showStatus(text); };
 }
