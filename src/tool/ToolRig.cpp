@@ -105,10 +105,7 @@ int rig(QStringList& args) {
 
     const std::unique_ptr<SerialLine> serial = Platform::newSerialLine();
     SerialLine& line = *serial;
-    const QString why = line.open(port, baud, Parity(s->parity), 8,
-                                  s->stopBits == 2   ? StopBits::Two
-                                  : s->stopBits == 1 ? StopBits::OneAndHalf
-                                                     : StopBits::One);
+    const QString why = line.open(port, baud, s->lineParity(), 8, s->lineStopBits());
     if (!why.isEmpty()) {
         err(why);
         return 1;

@@ -25,8 +25,8 @@ struct CatLink {
             bytesIn += b.size();
             station->ReceiveData(b);
         };
-        opened = line.open(pair.endA(), station->baudRate(), Parity::None, 8,
-                           station->stopBits == 2 ? StopBits::Two : StopBits::One);
+        opened = line.open(pair.endA(), station->baudRate(), station->lineParity(), 8,
+                           station->lineStopBits());
     }
     bool ready() const { return pair.ok() && radio.ok() && opened.isEmpty(); }
     std::string why() const {

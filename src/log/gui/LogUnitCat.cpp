@@ -9,12 +9,6 @@
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
 
-namespace {
-StopBits stopBitsOf(const TStation& s) {
-    return s.stopBits == 2 ? StopBits::Two : s.stopBits == 1 ? StopBits::OneAndHalf : StopBits::One;
-}
-} // namespace
-
 void T_LogForm::createRigPort() {
     rigPort_ = Platform::newSerialLine();
     rigPort_->onReceived = [this](const QByteArray& bytes) { RigPortRxChar(bytes); };
@@ -70,7 +64,7 @@ void T_LogForm::switchCat(bool on, const QString& model, int baud) {
     if (!catPort_) return;
     // The port runs as the driver wants it.
     const QString why = catPort_->open(name, baud > 0 ? baud : station_->baudRate(),
-                                       Parity(station_->parity), 8, stopBitsOf(*station_));
+                                       station_->lineParity(), 8, station_->lineStopBits());
     if (!why.isEmpty()) {
         Platform::prompter().showMessage(why);
         return;
