@@ -372,6 +372,7 @@ void T_Ostrelog::loadCat() {
     CatSettings cat;
     cat.Load(settings_);
     catModel_ = cat.model;
+    catBaud_ = cat.baudFor(cat.model);
     logForm_->options.transverterOffset = cat.transverterOffset;
     const QString port = cat.catPortName(QtSerialLine::availablePorts());
     if (port.isEmpty()) {
@@ -384,7 +385,7 @@ void T_Ostrelog::loadCat() {
 }
 
 void T_Ostrelog::switchCat(bool on) {
-    logForm_->switchCat(on, catModel_);
+    logForm_->switchCat(on, catModel_, catBaud_);
     // Black while off; the first poll tick turns it green.
     if (!on) setCatColour(0x000000);
 }
