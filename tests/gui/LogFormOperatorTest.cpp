@@ -2,7 +2,17 @@
 // list's keys, fonts, the dupe mark, and the score line outside contest entry.
 #include "LogFormFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QTimer>
+
+// A command key that opens a dialog (Alt+E) finds it cancelled, as an operator's Esc would.
+static void closeDialogs() {
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+}
 
 TEST_F(LogFormTest, AltLettersOfCommandsNeverTypeTheirLetter) {
     open();
@@ -12,12 +22,14 @@ TEST_F(LogFormTest, AltLettersOfCommandsNeverTypeTheirLetter) {
     type(form->Call, "Q1AB");
     for (Qt::Key k : keys) {
         SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+        closeDialogs();
         QTest::keyClick(form->Call, k, Qt::AltModifier);
         EXPECT_EQ(form->Call->text(), "Q1AB");
     }
     type(form->Received_WWL, "76");
     for (Qt::Key k : keys) {
         SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+        closeDialogs();
         QTest::keyClick(form->Received_WWL, k, Qt::AltModifier);
         EXPECT_EQ(form->Received_WWL->text(), "JN76");
     }

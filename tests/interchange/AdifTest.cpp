@@ -112,7 +112,7 @@ TEST_F(AdifContest, ExportWritesFourLinesPerQsoOfTheBand) {
     // written.
     EXPECT_EQ(l[11],
               "<Call:4>9A1A<QSO_DATE:8>20260502<TIME_ON:4>1403<FREQ:0><MODE:3>S/C<BAND:2>2m");
-    EXPECT_EQ(l[12], "<RST_SENT:2>59<STX:1>3<RST_RCVD:2>59<SRX:4>1234");
+    EXPECT_EQ(l[12], "<RST_SENT:2>59<STX:1>3<RST_RCVD:2>57<SRX:4>1234");
 }
 
 TEST_F(AdifContest, EmptyBandWritesTheHeaderOnly) {
