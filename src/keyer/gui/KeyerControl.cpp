@@ -233,6 +233,10 @@ void TKeyerControl::SetMonitor(bool cw, bool on) {
     (cw ? status_->CWMonitor : status_->SSBMonitor)->setChecked(on);
 }
 
+void TKeyerControl::showStatus(const QString& text) {
+    log_.showStatus(text);
+}
+
 void TKeyerControl::ShowPanel(bool voice) {
     status_->showPanel(voice);
 }
