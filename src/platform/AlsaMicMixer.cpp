@@ -41,7 +41,11 @@ bool AlsaMicMixer::open(int index) {
     close();
     const std::vector<int> numbers = CardNumbers();
     if (index < 0 || index >= int(numbers.size())) return false;
-    const QByteArray device = QString("hw:%1").arg(numbers[index]).toLatin1();
+    return openDevice(QString("hw:%1").arg(numbers[index]).toLatin1());
+}
+
+bool AlsaMicMixer::openDevice(const QByteArray& device) {
+    close();
     if (snd_mixer_open(&mixer_, 0) < 0) {
         mixer_ = nullptr;
         return false;

@@ -13,6 +13,8 @@ class AlsaMicMixer : public MicMixer {
     AlsaMicMixer& operator=(const AlsaMicMixer&) = delete;
 
     bool open(int index) override;
+    // The mixer of an ALSA control device by name ("hw:0", "pulse").
+    bool openDevice(const QByteArray& name);
     bool hasMute() const override { return element_ != nullptr; }
     bool setMute(bool on) override;
     QStringList cards() const override;

@@ -193,6 +193,8 @@ TEST_F(VoiceKeyerTest, MessagesThatCannotPlayLeavePttOff) {
     EXPECT_EQ(form->statusText(), none);
     form->showStatus(QString());
     key(Qt::Key_F1);
+    EXPECT_EQ(form->statusText(), "");
+    key(Qt::Key_Escape);
     key(Qt::Key_F2, Qt::ShiftModifier);
     EXPECT_EQ(form->statusText(), "Recording " + QDir(dir.path()).filePath("message2.wav"));
     EXPECT_FALSE(take().contains("ptt on"));
@@ -206,11 +208,14 @@ TEST_F(VoiceKeyerTest, MeterMuteBoxAndSettings) {
     openWithVoice("SSB");
     audio.levelChanged(57);
     EXPECT_EQ(status()->MMLevel1->value(), 57);
-    QTest::mouseClick(status()->MMMixerCheckBox1, Qt::LeftButton, {},
-                      status()->MMMixerCheckBox1->rect().center());
-    status()->MMMixerCheckBox1->setChecked(true);
+    // The operator mutes and unmutes the microphone by hand.
+    status()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(status()));
+    QCheckBox* mute = status()->MMMixerCheckBox1;
+    ASSERT_TRUE(mute->isVisible());
+    QTest::mouseClick(mute, Qt::LeftButton, {}, QPoint(5, mute->height() / 2));
     EXPECT_TRUE(mixer.muted);
-    status()->MMMixerCheckBox1->setChecked(false);
+    QTest::mouseClick(mute, Qt::LeftButton, {}, QPoint(5, mute->height() / 2));
     EXPECT_FALSE(mixer.muted);
 
     // A card without a microphone switch: muting changes nothing.
