@@ -1,7 +1,7 @@
 #pragma once
 // A private PulseAudio server for the audio tests: one null sink "tones" (mono, 48 kHz) that
-// is the default output, its monitor the default input. It starts with the test and stops
-// with it; `error` says why when it cannot start.
+// is the default output, and its monitor, as the source "mic", the default input. It starts with
+// the test and stops with it; `error` says why when it cannot start.
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,7 +27,10 @@ struct PrivatePulse {
         script.write("load-module module-null-sink sink_name=tones rate=48000 channels=1\n"
                      "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
                      socket.toLocal8Bit() +
-                     "\nset-default-sink tones\nset-default-source tones.monitor\n");
+                     "\nset-default-sink tones\n"
+                     // Qt lists no monitor as an input: a plain source in front of it.
+                     "load-module module-remap-source master=tones.monitor source_name=mic\n"
+                     "set-default-source mic\n");
         script.close();
         server.setProcessEnvironment(environment());
         server.start("pulseaudio",

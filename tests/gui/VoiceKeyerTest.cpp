@@ -287,7 +287,7 @@ TEST_F(VoiceKeyerTest, SpeedBoxAndSliderClampEachOther) {
         EXPECT_EQ(control->keyer().speed(), c.speed);
     }
     // Typed into the box.
-    speed->lineEdit()->selectAll();
+    speed->selectAll();
     QTest::keyClicks(speed, "66");
     EXPECT_EQ(control->keyer().speed(), 66);
     EXPECT_EQ(slider->value(), 60);

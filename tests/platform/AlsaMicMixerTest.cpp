@@ -10,7 +10,7 @@ namespace {
 QString SourceMute(const PrivatePulse& pulse) {
     QProcess p;
     p.setProcessEnvironment(pulse.environment());
-    p.start("pactl", {"get-source-mute", "tones.monitor"});
+    p.start("pactl", {"get-source-mute", "mic"});
     p.waitForFinished(5000);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
