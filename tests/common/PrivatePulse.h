@@ -62,3 +62,10 @@ struct PrivatePulse {
         return env;
     }
 };
+
+// One server a process: Qt's sound back end stays with the first server it reached, so the
+// audio tests of one program share it. It stops when the program ends.
+inline PrivatePulse& SharedPulse() {
+    static PrivatePulse pulse;
+    return pulse;
+}

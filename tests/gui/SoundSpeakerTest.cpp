@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 TEST(SoundSpeaker, PlaysSineTonesWithSoftEdgesOnTheSoundServer) {
-    PrivatePulse pulse;
+    PrivatePulse& pulse = SharedPulse();
     if (!pulse.error.isEmpty()) GTEST_SKIP() << pulse.error.toStdString();
     qputenv("PULSE_SERVER", pulse.address.toLocal8Bit());
 

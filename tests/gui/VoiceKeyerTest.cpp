@@ -310,7 +310,7 @@ QByteArray ToneWave(int ms) {
 // The real sound path: a private sound server whose null sink's monitor is the default
 // input, so that what the player plays comes back to the recorder.
 TEST_F(VoiceKeyerTest, PlaysAToneAndRecordsItBackOnTheSoundServer) {
-    PrivatePulse pulse;
+    PrivatePulse& pulse = SharedPulse();
     if (!pulse.error.isEmpty()) GTEST_SKIP() << pulse.error.toStdString();
     qputenv("PULSE_SERVER", pulse.address.toLocal8Bit());
     openWithVoice("SSB");

@@ -17,7 +17,7 @@ QString SourceMute(const PrivatePulse& pulse) {
 } // namespace
 
 TEST(AlsaMicMixer, CaptureSwitchMutesTheInput) {
-    PrivatePulse pulse;
+    PrivatePulse& pulse = SharedPulse();
     if (!pulse.error.isEmpty()) GTEST_SKIP() << pulse.error.toStdString();
     if (!QFile::exists("/usr/share/alsa/alsa.conf.d/pulse.conf"))
         GTEST_SKIP() << "ALSA's PulseAudio plugin is not installed (scripts/install-deps)";
