@@ -1,10 +1,12 @@
 #include "CatSettings.h"
 
+#include "CATFunctions.h"
 #include "platform/IniFile.h"
 
 void CatSettings::Load(const IniFile& ini) {
     manufacturer = ini.readString("CAT", "Manufacturer", "NONE");
     model = ini.readString("CAT", "ModelType", "NONE");
+    baudRate = ini.readString("CAT", "BaudRate", "1200");
     transverterOffset = ini.readInteger("CAT", "OscilatorFreq", 0);
     rigConnected = ini.readBool("_PortSetup", "RigConnected", false);
     catPort = ini.readString("_PortSetup", "CATPort", "-1");
@@ -15,8 +17,16 @@ void CatSettings::Save(IniFile& ini) const {
     ini.writeString("CAT", "OscilatorFreq", QString::number(transverterOffset));
     ini.writeString("CAT", "Manufacturer", manufacturer);
     ini.writeString("CAT", "ModelType", model);
+    ini.writeString("CAT", "BaudRate", baudRate);
     ini.writeBool("_PortSetup", "RigConnected", rigConnected);
     ini.writeString("_PortSetup", "CATPort", catPort);
+}
+
+int CatSettings::baudFor(const QString& model) const {
+    const QString rate = CATFunctions::BaudRates(model).contains(baudRate)
+                             ? baudRate
+                             : CATFunctions::DefaultBaudRate(model);
+    return rate.toInt();
 }
 
 QString CatSettings::catPortName(const QStringList& systemPorts) const {

@@ -9,6 +9,7 @@ class IniFile;
 struct CatSettings {
     QString manufacturer = "NONE";
     QString model = "NONE";
+    QString baudRate = "1200"; // the rate chosen among the model's rates
     int transverterOffset = 0; // kHz added to the radio's frequency
     bool rigConnected = false;
     // "CATPort": the index of a serial port of this machine (-1 none), or a port's own name
@@ -17,6 +18,9 @@ struct CatSettings {
 
     void Load(const IniFile& ini);
     void Save(IniFile& ini) const;
+    // The port speed for the model: the chosen rate when the model offers it, else the
+    // model's default (a radio set to 9600 baud is not reached at 4800).
+    int baudFor(const QString& model) const;
     // The CAT port's name among the machine's ports; empty when there is none.
     QString catPortName(const QStringList& systemPorts) const;
 };

@@ -254,7 +254,8 @@ void T_Ostrelog::buildMenus() {
     addCommand(settingsMenu, "UserData", "User data", [this] {
         if (editHeader && editHeader(contest_.header)) {
             applyHeader();
-            contest_.writeDescriptor();
+            if (!contest_.writeDescriptor())
+                Platform::prompter().showMessage(contest_.descriptorError());
         }
         refreshTitles();
         focusCall();
@@ -383,6 +384,7 @@ void T_Ostrelog::loadCat() {
     CatSettings cat;
     cat.Load(settings_);
     catModel_ = cat.model;
+    catBaud_ = cat.baudFor(cat.model);
     logForm_->options.transverterOffset = cat.transverterOffset;
     const QString port = cat.catPortName(QtSerialLine::availablePorts());
     if (port.isEmpty()) {
@@ -395,7 +397,7 @@ void T_Ostrelog::loadCat() {
 }
 
 void T_Ostrelog::switchCat(bool on) {
-    logForm_->switchCat(on, catModel_);
+    logForm_->switchCat(on, catModel_, catBaud_);
     // Black while off; the first poll tick turns it green.
     if (!on) setCatColour(0x000000);
 }
@@ -413,7 +415,7 @@ void T_Ostrelog::closeEvent(QCloseEvent* e) {
     if (shown_) partialGroup_->saveLayout(settings_, action("ViewPartial"));
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
     keyer_->Save(settings_);
-    contest_.writeDescriptor();
+    if (!contest_.writeDescriptor()) Platform::prompter().showMessage(contest_.descriptorError());
     closed_ = true;
     e->accept();
 }

@@ -109,5 +109,6 @@ class T_Ostrelog : public QMainWindow {
     bool closed_ = false;
     int captionWrites_ = 0;
     QString catModel_ = "NONE";
+    int catBaud_ = 0;
     std::uint32_t catColour_ = 0x000000;
 };
