@@ -75,7 +75,7 @@ QString QtAudioDevice::play(const QString& file) {
         return "The sound device cannot play " + file;
     }
     meter_.start();
-    report(playerStarted);
+    call(playerStarted);
     return {};
 }
 
@@ -90,7 +90,7 @@ void QtAudioDevice::finishPlaying() {
         meter_.stop();
         if (levelChanged) levelChanged(0);
     }
-    report(playerStopped);
+    call(playerStopped);
 }
 
 QString QtAudioDevice::record(const QString& file) {
@@ -118,7 +118,7 @@ QString QtAudioDevice::record(const QString& file) {
     }
     connect(input_, &QIODevice::readyRead, this, &QtAudioDevice::takeRecorded);
     meter_.start();
-    report(recorderStarted);
+    call(recorderStarted);
     return {};
 }
 
@@ -148,7 +148,7 @@ void QtAudioDevice::finishRecording() {
         meter_.stop();
         if (levelChanged) levelChanged(0);
     }
-    report(recorderStopped);
+    call(recorderStopped);
 }
 
 void QtAudioDevice::stop() {

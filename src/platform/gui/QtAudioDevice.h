@@ -44,7 +44,6 @@ class QtAudioDevice : public QObject, public AudioDevice {
     void finishPlaying();
     void finishRecording();
     void takeRecorded();
-    void report(const std::function<void()>& f) { call(f); }
 
     std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<Samples> samples_;
