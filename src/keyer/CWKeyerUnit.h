@@ -51,6 +51,7 @@ class TCWKeyer {
     void setSpeed(int wpm) { speed_ = wpm; }
     int speed() const { return speed_; }
     void setMonitor(bool on) { monitor_ = on; }
+    bool monitor() const { return monitor_; }
     void setPttDelay(int ms) { pttDelay_ = ms; }
     void setToneHz(int hz) { toneHz_ = hz; }
     // The auto-repeat switch and pause, decided on at the end of each message.

@@ -1,6 +1,8 @@
 #include "app/gui/OstrelogUnit.h"
 #include "app/gui/UvodUnit.h"
 #include "common/TestSupport.h"
+#include "keyer/gui/KeyerControl.h"
+#include "keyer/gui/KeyerStatusUnit.h"
 #include "library/gui/CPartialSearch.h"
 #include "library/gui/PartialSearchUnit.h"
 #include "log/gui/LogGrid.h"
@@ -14,14 +16,15 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -463,4 +466,17 @@ TEST_F(MainWindowTest, RefreshDrawsOtherStationsQsosAndTheGridLayoutSurvivesARes
     }
     EXPECT_EQ(IniFile(home.filePath("Ostrelog.ini")).readInteger("LogGrid", "Column[12].Width"),
               111);
+}
+
+TEST_F(MainWindowTest, KeyerStatusGroupCarriesItsCaptionOnlyWhenDocked) {
+    T_Ostrelog w;
+    w.firstShow();
+    auto* g = qobject_cast<QDockWidget*>(w.keyerControl()->status()->parentWidget());
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->isFloating());
+    EXPECT_EQ(g->windowTitle(), "");
+    g->setFloating(false);
+    EXPECT_EQ(g->windowTitle(), "CW/Voice keyer status");
+    g->setFloating(true);
+    EXPECT_EQ(g->windowTitle(), "");
 }

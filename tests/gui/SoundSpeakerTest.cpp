@@ -1,6 +1,7 @@
 // Tones reach a real sound server: a private PulseAudio with a null sink, recorded from the
 // sink's monitor.
 #include "platform/gui/SoundSpeaker.h"
+#include "common/PrivatePulse.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -10,61 +11,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace {
-struct PrivatePulse {
-    QTemporaryDir dir;
-    QProcess server;
-    QString address;
-    QString error;
-
-    PrivatePulse() {
-        if (QStandardPaths::findExecutable("pulseaudio").isEmpty() ||
-            QStandardPaths::findExecutable("parec").isEmpty()) {
-            error = "pulseaudio and parec are not installed (scripts/install-deps)";
-            return;
-        }
-        const QString socket = dir.filePath("native");
-        address = "unix:" + socket;
-        QFile script(dir.filePath("null.pa"));
-        script.open(QIODevice::WriteOnly);
-        script.write("load-module module-null-sink sink_name=tones rate=48000 channels=1\n"
-                     "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
-                     socket.toLocal8Bit() + "\nset-default-sink tones\n");
-        script.close();
-        server.setProcessEnvironment(environment());
-        server.start("pulseaudio",
-                     {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
-                      "--use-pid-file=no", "-F", script.fileName()});
-        if (!server.waitForStarted(5000)) {
-            error = "pulseaudio cannot be started";
-            return;
-        }
-        // Ready when a client gets an answer.
-        for (int i = 0; i < 200; ++i) {
-            QProcess info;
-            info.setProcessEnvironment(environment());
-            info.start("pactl", {"info"});
-            if (info.waitForFinished(5000) && info.exitCode() == 0) return;
-            if (server.state() != QProcess::Running) break;
-        }
-        error = "pulseaudio did not answer: " + QString::fromLocal8Bit(server.readAll());
-    }
-    ~PrivatePulse() {
-        server.terminate();
-        server.waitForFinished(5000);
-    }
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", dir.path());
-        env.insert("XDG_RUNTIME_DIR", dir.path());
-        env.insert("PULSE_SERVER", address);
-        return env;
-    }
-};
-} // namespace
-
 TEST(SoundSpeaker, PlaysSineTonesWithSoftEdgesOnTheSoundServer) {
-    PrivatePulse pulse;
+    PrivatePulse& pulse = SharedPulse();
     if (!pulse.error.isEmpty()) GTEST_SKIP() << pulse.error.toStdString();
     qputenv("PULSE_SERVER", pulse.address.toLocal8Bit());
 

@@ -5,7 +5,10 @@
 #include "keyer/gui/KeyerControl.h"
 #include "keyer/gui/KeyerStatusUnit.h"
 #include "keyer/gui/KeyerUnit.h"
+#include "keyer/gui/SSBKeyerUnit.h"
+#include "platform/AlsaMicMixer.h"
 #include "platform/ParallelPort.h"
+#include "platform/gui/QtAudioDevice.h"
 
 #include "core/gui/TimeEdit.h"
 #include "interchange/gui/DataUnit.h"
@@ -107,11 +110,18 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     keyerParallel_ = std::make_unique<PpdevParallelPort>();
     keyer_ = new TKeyerControl(*logForm_, Platform::clock(), Platform::speaker(), *keyerSerial_,
                                *keyerParallel_, this);
+    voiceAudio_ = std::make_unique<QtAudioDevice>();
+    micMixer_ = std::make_unique<AlsaMicMixer>();
+    voiceKeyer_ = std::make_unique<TSSBKeyer>(*keyer_, *voiceAudio_, *micMixer_);
     keyerGroup_ = new TTorvelDockGroup("KeyerStatus", "", this);
     keyerGroup_->setWidget(keyer_->status());
     addDockWidget(Qt::RightDockWidgetArea, keyerGroup_);
     keyerGroup_->setFloating(true);
     keyerGroup_->hide();
+    // Docked, the group carries the window's caption; floating, its frame shows none.
+    connect(keyerGroup_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        keyerGroup_->setCaption(floating ? QString() : keyer_->status()->windowTitle());
+    });
     // An empty centre: the tool windows fill the dock area.
     auto* centre = new QWidget(this);
     centre->setMaximumSize(0, 0);
@@ -124,7 +134,8 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
 }
 
 T_Ostrelog::~T_Ostrelog() {
-    // The keyer's thread ends before the ports it keys go.
+    // The keyer's thread ends before the ports it keys go; the voice keyer goes before it.
+    voiceKeyer_.reset();
     delete keyer_;
     keyer_ = nullptr;
     if (!closed_) {
@@ -343,6 +354,7 @@ void T_Ostrelog::firstShow() {
     logForm_->setMode(T_LogForm::Loading);
     // The call library of the home folder, or of the backup folder while the mirror is open.
     keyer_->Load(settings_);
+    voiceKeyer_->Load(settings_);
     QStringList ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         ports << info.systemLocation();

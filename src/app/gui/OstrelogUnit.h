@@ -7,10 +7,13 @@
 #include <functional>
 #include <memory>
 
+class AlsaMicMixer;
 class PpdevParallelPort;
+class QtAudioDevice;
 class QAction;
 class QtKeyerSerialPort;
 class TKeyerControl;
+class TSSBKeyer;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -91,6 +94,9 @@ class T_Ostrelog : public QMainWindow {
     std::unique_ptr<QtKeyerSerialPort> keyerSerial_;
     std::unique_ptr<PpdevParallelPort> keyerParallel_;
     TKeyerControl* keyer_ = nullptr;
+    std::unique_ptr<QtAudioDevice> voiceAudio_;
+    std::unique_ptr<AlsaMicMixer> micMixer_;
+    std::unique_ptr<TSSBKeyer> voiceKeyer_;
     TTorvelDockGroup* keyerGroup_ = nullptr;
     TTorvelDockGroup* logGroup_ = nullptr;
     T_PartialCallSearch* partial_ = nullptr;

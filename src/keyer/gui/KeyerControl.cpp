@@ -3,6 +3,7 @@
 #include "KeyerStatusUnit.h"
 #include "KeyerUnit.h"
 #include "MessagesUnit.h"
+#include "core/Bands.h"
 #include "core/gui/LocatorEdit.h"
 #include "log/ContestFile.h"
 #include "platform/Clock.h"
@@ -47,6 +48,7 @@ TKeyerControl::TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker,
     connect(status_, &T_KeyerStatus::repeatChanged, this,
             [this](bool on, int pause) { keyer_->setRepeat(on, pause); });
     connect(status_->RepeatTimer, &QTimer::timeout, this, &TKeyerControl::repeatFired);
+    status_->showPanel(ShowsVoicePanel(log.Mode->text()));
     keyer_->setSpeed(status_->speed());
     keyer_->setRepeat(status_->repeatOn(), status_->repeatPause());
 
@@ -231,6 +233,10 @@ void TKeyerControl::StopAutoRepeat() {
 
 void TKeyerControl::SetMonitor(bool cw, bool on) {
     (cw ? status_->CWMonitor : status_->SSBMonitor)->setChecked(on);
+}
+
+void TKeyerControl::showStatus(const QString& text) {
+    log_.showStatus(text);
 }
 
 void TKeyerControl::ShowPanel(bool voice) {

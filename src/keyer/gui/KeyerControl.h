@@ -59,6 +59,8 @@ class TKeyerControl : public QObject, public TKeyerHook {
     void StopAutoRepeat() override;
     void SetMonitor(bool cw, bool on) override;
     void ShowPanel(bool voice) override;
+    // A line in the log window's status bar.
+    void showStatus(const QString& text);
 
     void setVoiceKeyer(TVoiceKeyerHook* h) { voice_ = h ? h : &noVoice_; }
     TCWKeyer& keyer() { return *keyer_; }

@@ -7,6 +7,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -39,9 +40,20 @@ T_KeyerStatus::T_KeyerStatus(QWidget* parent) : QWidget(parent) {
 
     PanelSSBKeyer = new QWidget(this);
     PanelSSBKeyer->setObjectName("PanelSSBKeyer");
+    MMLevel1 = new QProgressBar(PanelSSBKeyer);
+    MMLevel1->setObjectName("MMLevel1");
+    MMLevel1->setRange(0, 100);
+    MMLevel1->setValue(0);
+    MMLevel1->setTextVisible(false);
+    MMMixerCheckBox1 = new QCheckBox("mic mute", PanelSSBKeyer);
+    MMMixerCheckBox1->setObjectName("MMMixerCheckBox1");
     SSBMonitor = new QCheckBox("SSB monitor", PanelSSBKeyer);
     SSBMonitor->setObjectName("SSBMonitor");
     SSBMonitor->hide();
+    auto* ssb = new QHBoxLayout(PanelSSBKeyer);
+    ssb->setContentsMargins(0, 0, 0, 0);
+    ssb->addWidget(MMLevel1);
+    ssb->addWidget(MMMixerCheckBox1);
     PanelSSBKeyer->hide();
 
     PanelRepeat = new QWidget(this);

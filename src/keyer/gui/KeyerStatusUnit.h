@@ -4,12 +4,13 @@
 class IniFile;
 class QCheckBox;
 class QLineEdit;
+class QProgressBar;
 class QSlider;
 class QSpinBox;
 class QTimer;
 
-// "CW/Voice keyer status": the CW speed and monitor, the auto-repeat switch and pause, and
-// the repeat timer the function keys use. The voice panel is filled by the voice keyer.
+// "CW/Voice keyer status": the CW speed and monitor, the voice keyer's level meter and
+// microphone mute, the auto-repeat switch and pause, and the repeat timer the function keys use.
 class T_KeyerStatus : public QWidget {
     Q_OBJECT
   public:
@@ -33,6 +34,8 @@ class T_KeyerStatus : public QWidget {
     QSpinBox* Hitrost;
     QSlider* HitrostSlider;
     QCheckBox* CWMonitor;
+    QProgressBar* MMLevel1;
+    QCheckBox* MMMixerCheckBox1;
     QCheckBox* SSBMonitor;
     QCheckBox* RepeatCheck;
     QLineEdit* AutoRepeatPause;

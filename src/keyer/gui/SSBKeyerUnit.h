@@ -1,0 +1,40 @@
+#pragma once
+#include "KeyerControl.h"
+
+class AudioDevice;
+class IniFile;
+class MicMixer;
+
+// The voice keyer: plays and records the voice messages of the function keys, keys PTT
+// around them through the CW keyer and mutes the microphone while a message plays.
+class TSSBKeyer : public QObject, public TVoiceKeyerHook {
+    Q_OBJECT
+  public:
+    // Installs itself on the control; the devices must outlive it.
+    TSSBKeyer(TKeyerControl& control, AudioDevice& audio, MicMixer& mixer);
+    ~TSSBKeyer() override;
+
+    // "AutoMute" and "SoundDevice" of the "SSB" section; opens the chosen card's mixer.
+    void Load(const IniFile& ini);
+
+    void PlayVoice(const QString& file) override;
+    void RecordVoice(const QString& file) override;
+    void StopVoice();
+    void StopVoiceByUser() override;
+    void SetMicMute(bool on);
+
+    bool stoppedByUser() const { return stoppedByUser_; }
+    bool AutoMute = true;
+
+  private:
+    void playerStarted();
+    void playerStopped();
+    void recorderStarted();
+    bool hasDevice();
+
+    TKeyerControl& control_;
+    AudioDevice& audio_;
+    MicMixer& mixer_;
+    bool stoppedByUser_ = false;
+    bool toldNoDevice_ = false;
+};
