@@ -2,23 +2,6 @@
 
 #include "platform/Text8.h"
 
-void TakeClusterText(LineAssembler& lines, const QString& text,
-                     const std::function<void(const SpotText&)>& spot) {
-    lines.append(text);
-    while (const std::optional<QString> line = lines.peekLine()) {
-        lines.consumeLine();
-        if (const std::optional<SpotText> s = ParseSpotLine(*line)) spot(*s);
-    }
-}
-
-ClusterHost ParseClusterEntry(const QString& entry) {
-    const qsizetype colon = entry.indexOf(':');
-    if (colon < 0) return {entry.trimmed(), 23};
-    bool ok = false;
-    const uint port = entry.mid(colon + 1).trimmed().toUInt(&ok);
-    return {entry.left(colon).trimmed(), quint16(ok && port <= 65535 ? port : 23)};
-}
-
 ClusterConnection::ClusterConnection(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         state_ = State::Connected;

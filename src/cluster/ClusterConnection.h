@@ -4,19 +4,6 @@
 #include <QObject>
 #include <QTcpSocket>
 
-// Takes received text through the line assembler: every complete line goes to recognition at
-// once, and each spot found is handed on. A line that fails to read is dropped alone; the
-// lines after it are not held back.
-void TakeClusterText(LineAssembler& lines, const QString& text,
-                     const std::function<void(const SpotText&)>& spot);
-
-// An entry of the cluster list: "host" (telnet port 23) or "host:port".
-struct ClusterHost {
-    QString host;
-    quint16 port = 23;
-};
-ClusterHost ParseClusterEntry(const QString& entry);
-
 // The telnet connection to a cluster node. Runs on the user-interface thread; everything
 // arrives as signals from its message loop.
 class ClusterConnection : public QObject {

@@ -150,3 +150,20 @@ std::optional<QTime> ReadSpotTime(const QString& text) {
     if (!t.isValid()) return std::nullopt;
     return t;
 }
+
+void TakeClusterText(LineAssembler& lines, const QString& text,
+                     const std::function<void(const SpotText&)>& spot) {
+    lines.append(text);
+    while (const std::optional<QString> line = lines.peekLine()) {
+        lines.consumeLine();
+        if (const std::optional<SpotText> s = ParseSpotLine(*line)) spot(*s);
+    }
+}
+
+ClusterHost ParseClusterEntry(const QString& entry) {
+    const qsizetype colon = entry.indexOf(':');
+    if (colon < 0) return {entry.trimmed(), 23};
+    bool ok = false;
+    const uint port = entry.mid(colon + 1).trimmed().toUInt(&ok);
+    return {entry.left(colon).trimmed(), quint16(ok && port <= 65535 ? port : 23)};
+}

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 
 // What a cluster node sends, taken apart without any I/O: telnet option bytes are answered and
@@ -60,3 +61,16 @@ QString ClusterBandOf(double kHz);
 std::optional<double> ReadSpotFreq(const QString& text);
 // "12:34" -> 12:34; nothing when the text is not a time of day.
 std::optional<QTime> ReadSpotTime(const QString& text);
+
+// Takes received text through the line assembler: every complete line goes to recognition at
+// once, and each spot found is handed on. A line that fails to read is dropped alone; the
+// lines after it are not held back.
+void TakeClusterText(LineAssembler& lines, const QString& text,
+                     const std::function<void(const SpotText&)>& spot);
+
+// An entry of the cluster list: "host" (telnet port 23) or "host:port".
+struct ClusterHost {
+    QString host;
+    quint16 port = 23;
+};
+ClusterHost ParseClusterEntry(const QString& entry);

@@ -2,7 +2,6 @@
 // and recognition as the cluster window: a way to check a node's format from the shell.
 #include "ToolCommand.h"
 
-#include "cluster/ClusterConnection.h"
 #include "cluster/ClusterLines.h"
 #include "platform/Text8.h"
 
