@@ -3,11 +3,6 @@
 #include "platform/IniFile.h"
 
 namespace {
-const char* const DefaultCaptions[10] = {"&BYE", "SH/DX", "SH/U", "SH/WWV", "",
-                                         "",     "",      "",     "",       "$M"};
-const char* const DefaultCommands[10] = {"BYE", "SH/DX", "SH/U", "SH/WWV", "",
-                                         "",    "",      "",     "",       "$M"};
-
 Rgb colourOf(const IniFile& ini, const char* key, const Rgb& def) {
     const int bgr = def.red | def.green << 8 | def.blue << 16;
     const int v = ini.readInteger("BandMap", key, bgr);
@@ -26,8 +21,8 @@ ClusterOptions ClusterOptions::Load(const IniFile& ini) {
     if (o.defaultHost < 0 || o.defaultHost >= o.hosts.size()) o.defaultHost = -1;
     for (int n = 0; n < 10; ++n) {
         const QString b = "Button" + QString::number(n + 1);
-        o.captions[n] = ini.readString("DXClusterButtons", b + "Text", DefaultCaptions[n]);
-        o.commands[n] = ini.readString("DXClusterButtons", b + "Command", DefaultCommands[n]);
+        o.captions[n] = ini.readString("DXClusterButtons", b + "Text", o.captions[n]);
+        o.commands[n] = ini.readString("DXClusterButtons", b + "Command", o.commands[n]);
     }
     return o;
 }

@@ -9,8 +9,9 @@ class IniFile;
 struct ClusterOptions {
     QStringList hosts;    // "host" or "host:port"
     int defaultHost = -1; // index into hosts; -1 when none is chosen
-    std::array<QString, 10> captions;
-    std::array<QString, 10> commands;
+    // The shipped command buttons.
+    std::array<QString, 10> captions{"&BYE", "SH/DX", "SH/U", "SH/WWV", "", "", "", "", "", "$M"};
+    std::array<QString, 10> commands{"BYE", "SH/DX", "SH/U", "SH/WWV", "", "", "", "", "", "$M"};
 
     static ClusterOptions Load(const IniFile& ini);
     // The default entry, or an empty text when none is set (or the index is out of range).
