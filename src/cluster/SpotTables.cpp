@@ -19,6 +19,7 @@ SpotIntake SpotTables::AddBandMapSpot(const QString& call, const QString& time, 
     if (same != bandMap_.end()) {
         // Time of day only: after midnight a spot is not later than one of late evening.
         if (*at <= same->Time) return SpotIntake::NotLater;
+        if (size_t(same - bandMap_.begin()) < sortedCount_) --sortedCount_;
         bandMap_.erase(same);
         result = SpotIntake::Replaced;
     }
@@ -42,16 +43,39 @@ qint64 SpotAgeMs(const QTime& spot, const QTime& now) {
 void SpotTables::Age(const QTime& now) {
     std::erase_if(packetSpots_,
                   [&](const PacketSpotRow& r) { return SpotAgeMs(r.Time, now) > SpotMaxAgeMs; });
-    std::erase_if(bandMap_,
-                  [&](const BandMapRow& r) { return SpotAgeMs(r.Time, now) > SpotMaxAgeMs; });
+    // Removing rows keeps the order of the rest, and so the sorted part stays sorted.
+    size_t kept = 0, keptSorted = 0;
+    for (size_t i = 0; i < bandMap_.size(); ++i) {
+        if (SpotAgeMs(bandMap_[i].Time, now) > SpotMaxAgeMs) continue;
+        if (i < sortedCount_) ++keptSorted;
+        if (kept != i) bandMap_[kept] = std::move(bandMap_[i]);
+        ++kept;
+    }
+    bandMap_.resize(kept);
+    sortedCount_ = keptSorted;
 }
 
 void SpotTables::SortByOffset(double currentKHz) {
-    for (BandMapRow& r : bandMap_)
-        r.OffSet = std::abs(currentKHz - r.Freq);
-    std::stable_sort(bandMap_.begin(), bandMap_.end(),
-                     [](const BandMapRow& a, const BandMapRow& b) {
-                         if (*a.OffSet != *b.OffSet) return *a.OffSet < *b.OffSet;
-                         return a.Time < b.Time;
-                     });
+    const auto before = [](const BandMapRow& a, const BandMapRow& b) {
+        if (*a.OffSet != *b.OffSet) return *a.OffSet < *b.OffSet;
+        return a.Time < b.Time;
+    };
+    if (sortedFor_ != currentKHz) {
+        sortedCount_ = 0;
+        sortedFor_ = currentKHz;
+    }
+    if (sortedCount_ == 0) {
+        for (BandMapRow& r : bandMap_)
+            r.OffSet = std::abs(currentKHz - r.Freq);
+        std::stable_sort(bandMap_.begin(), bandMap_.end(), before);
+    } else {
+        // Only the rows added since the last pass need a place.
+        for (size_t i = sortedCount_; i < bandMap_.size(); ++i) {
+            bandMap_[i].OffSet = std::abs(currentKHz - bandMap_[i].Freq);
+            const auto end = bandMap_.begin() + qsizetype(i);
+            const auto at = std::upper_bound(bandMap_.begin(), end, bandMap_[i], before);
+            std::rotate(at, end, end + 1);
+        }
+    }
+    sortedCount_ = bandMap_.size();
 }

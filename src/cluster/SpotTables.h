@@ -64,6 +64,10 @@ class SpotTables {
     void appendBandMapRow(BandMapRow row);
 
     std::vector<BandMapRow> bandMap_;
+    // The first sortedCount_ rows are in order for sortedFor_: a new spot is then merged in
+    // instead of sorting the whole table again on every spot of a flood.
+    std::optional<double> sortedFor_;
+    size_t sortedCount_ = 0;
     std::vector<PacketSpotRow> packetSpots_;
 };
 

@@ -179,3 +179,28 @@ TEST(ClusterSettings, HostsButtonsAndColoursComeFromTheSettingsFile) {
     EXPECT_EQ(none.defaultHost, -1);
     EXPECT_EQ(none.defaultEntry(), "");
 }
+
+TEST(BandMap, MergingNewSpotsKeepsTheOrderOfAFullSort) {
+    // Spots arriving one by one, replaced, aged and a moved frequency: the band-map table is
+    // always in the order a full sort by offset, then time, gives.
+    SpotTables t;
+    double centre = 144300.0;
+    const auto check = [&](int step) {
+        std::vector<BandMapRow> want = t.BandMapTable();
+        std::stable_sort(want.begin(), want.end(), [](const BandMapRow& a, const BandMapRow& b) {
+            if (*a.OffSet != *b.OffSet) return *a.OffSet < *b.OffSet;
+            return a.Time < b.Time;
+        });
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(t.BandMapTable()[i].Call, want[i].Call) << "step " << step << " row " << i;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const QString time = QTime(12, 0).addSecs(60 * (i % 7)).toString("hh:mm");
+        const QString freq = QString::number(144290.0 + (i * 37 % 200) * 0.1, 'f', 1);
+        t.AddBandMapSpot("C" + QString::number(i % 50), time, freq, "X");
+        if (i % 97 == 0) centre += 1.5;
+        if (i % 61 == 0) t.Age(QTime(12, 13));
+        t.SortByOffset(centre);
+        check(i);
+    }
+}
