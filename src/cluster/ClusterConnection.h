@@ -13,6 +13,8 @@ class ClusterConnection : public QObject {
     enum class Error : quint8 { None, HostNotFound, Refused, ClosedByNode, Network };
 
     explicit ClusterConnection(QObject* parent = nullptr);
+    // Going away is no "closed": the socket's last signals reach nobody.
+    ~ClusterConnection() override { socket_.disconnect(this); }
 
     // Returns at once; the outcome arrives as connectedChanged or closed.
     void ConnectCluster(const QString& entry);

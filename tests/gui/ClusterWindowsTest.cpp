@@ -5,6 +5,7 @@
 #include "cluster/gui/DXClusterUnit.h"
 #include "cluster/gui/PacketSpotsUnit.h"
 #include "platform/Clock.h"
+#include "platform/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,4 +154,47 @@ TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
     // The node closes: the connection state follows and nothing more is sent.
     node.peer->disconnectFromHost();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.cluster.connected(); }, 10000));
+}
+
+TEST(ClusterWindows, DxcLogsInToTheDefaultClusterAndColoursTheCaption) {
+    Node node;
+    Windows w;
+    RecordingPrompter prompter;
+    std::vector<QColor> colours;
+    QObject::connect(&w.cluster, &T_DXCluster::dxcColourChanged,
+                     [&](const QColor& c) { colours.push_back(c); });
+
+    w.cluster.DXCClick("", prompter);
+    EXPECT_EQ(prompter.messages, QStringList({"Please set default DX cluster in options dialog."}));
+    EXPECT_TRUE(colours.empty());
+
+    w.cluster.DXCClick(node.entry(), prompter);
+    EXPECT_EQ(colours, std::vector<QColor>({Qt::blue}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.received == "S51ABC\r\n"; }, 10000));
+    EXPECT_EQ(colours.back(), QColor(Qt::darkGreen));
+
+    // Connected: DXC says BYE, and the node's closing turns the caption red.
+    w.cluster.DXCClick(node.entry(), prompter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.received.endsWith("BYE\r\n"); }, 10000));
+    node.peer->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colours.back() == QColor(Qt::red); }, 10000));
+    EXPECT_EQ(prompter.messages.size(), 1);
+
+    // No connection within the 30 s: the message and red; a later connection sends no login.
+    Node slow;
+    T_DXCluster late(w.spots);
+    late.stationCall = [] { return QString("S51ABC"); };
+    std::vector<QColor> lateColours;
+    QObject::connect(&late, &T_DXCluster::dxcColourChanged,
+                     [&](const QColor& c) { lateColours.push_back(c); });
+    late.DXCClick(slow.entry(), prompter);
+    late.ConnectTimedOut(); // before the connection could come up
+    EXPECT_EQ(prompter.messages.back(), "Can not connect to dx cluster");
+    EXPECT_EQ(lateColours, std::vector<QColor>({Qt::blue, Qt::red}));
+    // It comes up after all: connected, but no login is sent.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return late.connected() && slow.peer; }, 10000));
+    late.SendClusterLine("next");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slow.received.isEmpty(); }, 10000));
+    EXPECT_EQ(slow.received, "next\r\n");
+    EXPECT_EQ(lateColours.size(), 2u);
 }

@@ -1,11 +1,14 @@
 #include "DXClusterUnit.h"
 
+#include "platform/Prompter.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TClusterTerminal::TClusterTerminal(QWidget* parent) : QPlainTextEdit(parent) {
@@ -82,6 +85,44 @@ T_DXCluster::T_DXCluster(SpotTables& spots, QWidget* parent)
     connect(&connection_, &ClusterConnection::spotReceived, this,
             [this](const SpotText& s) { AddBandMapSpot(s.call, s.time, s.freq, s.spotter); });
     UpdateClusterButtons(ClusterOptions{});
+
+    connectWait_ = new QTimer(this);
+    connectWait_->setSingleShot(true);
+    connectWait_->setInterval(30000);
+    connect(connectWait_, &QTimer::timeout, this, &T_DXCluster::ConnectTimedOut);
+    connect(&connection_, &ClusterConnection::connectedChanged, this, [this](bool up) {
+        if (!up) {
+            emit dxcColourChanged(Qt::red);
+            return;
+        }
+        if (!connectWait_->isActive()) return; // too late: connected, but no login
+        connectWait_->stop();
+        waitingPrompter_ = nullptr;
+        SendClusterLine(stationCall());
+        emit dxcColourChanged(Qt::darkGreen);
+    });
+}
+
+void T_DXCluster::DXCClick(const QString& defaultEntry, Prompter& prompter) {
+    if (defaultEntry.isEmpty()) {
+        prompter.showMessage("Please set default DX cluster in options dialog.");
+        return;
+    }
+    if (connected()) {
+        SendClusterLine("BYE"); // the node closes, and the caption turns red
+        return;
+    }
+    emit dxcColourChanged(Qt::blue);
+    waitingPrompter_ = &prompter;
+    connectWait_->start();
+    ConnectCluster(defaultEntry);
+}
+
+void T_DXCluster::ConnectTimedOut() {
+    connectWait_->stop();
+    if (waitingPrompter_) waitingPrompter_->showMessage("Can not connect to dx cluster");
+    waitingPrompter_ = nullptr;
+    emit dxcColourChanged(Qt::red);
 }
 
 void T_DXCluster::UpdateClusterButtons(const ClusterOptions& options) {

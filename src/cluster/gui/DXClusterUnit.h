@@ -9,6 +9,8 @@
 
 class QComboBox;
 class QPushButton;
+class QTimer;
+class Prompter;
 
 // The terminal: shows what the node sends and sends typed keys as they are typed.
 class TClusterTerminal : public QPlainTextEdit {
@@ -45,6 +47,13 @@ class T_DXCluster : public QWidget {
     SpotIntake AddBandMapSpot(const QString& call, const QString& time, const QString& freq,
                               const QString& spotter);
     bool connected() const { return connection_.connected(); }
+
+    // The main window's "DXC": log in to the default cluster (or say BYE when connected). The
+    // caption turns blue while waiting at most 30 s for the connection, green once logged in,
+    // red when it failed or the node closed.
+    void DXCClick(const QString& defaultEntry, Prompter& prompter);
+    // The 30 s are over without a connection.
+    void ConnectTimedOut();
     ClusterConnection& connection() { return connection_; }
 
     TClusterTerminal* Telnet;
@@ -56,6 +65,7 @@ class T_DXCluster : public QWidget {
   signals:
     // A spot was taken in: the spot list and the band map redraw.
     void spotsChanged();
+    void dxcColourChanged(const QColor& colour);
 
   private:
     void ButtonsClick(int index);
@@ -63,4 +73,6 @@ class T_DXCluster : public QWidget {
     SpotTables& spots_;
     ClusterConnection connection_;
     std::array<QString, 10> commands_;
+    QTimer* connectWait_;
+    Prompter* waitingPrompter_ = nullptr;
 };
