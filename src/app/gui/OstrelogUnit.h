@@ -18,6 +18,7 @@ class TRecentList;
 class TTorvelDockGroup;
 class T_LogForm;
 class T_PartialCallSearch;
+class TClusterControl;
 
 // The main window: menus, tool buttons and the dock area of the tool windows; it owns the
 // start-up and shut-down order, the settings file, the titles and the open contest.
@@ -75,6 +76,7 @@ class T_Ostrelog : public QMainWindow {
   private:
     void buildMenus();
     void buildButtons();
+    void buildCluster();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> run, const QKeySequence& key = {});
     QAction* addHidden(QMenu* menu, const QString& name, const QString& caption);
@@ -95,6 +97,9 @@ class T_Ostrelog : public QMainWindow {
     TTorvelDockGroup* logGroup_ = nullptr;
     T_PartialCallSearch* partial_ = nullptr;
     TTorvelDockGroup* partialGroup_ = nullptr;
+    TClusterControl* cluster_ = nullptr;
+    TTorvelDockGroup* bandMapGroup_ = nullptr;
+    TTorvelDockGroup* spotsGroup_ = nullptr;
     QTimer* backupTimer_ = nullptr;
     QString entryFont_ = "Arial";
     QString lastFolder_;
