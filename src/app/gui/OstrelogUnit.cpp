@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "cluster/gui/ClusterControl.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -122,6 +123,7 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     connect(keyerGroup_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
         keyerGroup_->setCaption(floating ? QString() : keyer_->status()->windowTitle());
     });
+    buildCluster();
     // An empty centre: the tool windows fill the dock area.
     auto* centre = new QWidget(this);
     centre->setMaximumSize(0, 0);
@@ -212,7 +214,9 @@ void T_Ostrelog::buildMenus() {
         addCommand(view, "ViewLog", "Log", [this] { toggleGroup(logGroup_, action("ViewLog")); });
     log->setCheckable(true);
     log->setChecked(true);
-    addCommand(view, "ViewBandMap", "Band Map", nullptr);
+    QAction* bandMap = addCommand(view, "ViewBandMap", "Band Map",
+                                  [this] { toggleGroup(bandMapGroup_, action("ViewBandMap")); });
+    bandMap->setCheckable(true);
     QAction* partial = addCommand(view, "ViewPartial", "Partial call search",
                                   [this] { toggleGroup(partialGroup_, action("ViewPartial")); });
     partial->setCheckable(true);
@@ -222,8 +226,13 @@ void T_Ostrelog::buildMenus() {
         toggleGroup(keyerGroup_, action("ViewKeyerStatus"));
     });
     keyerStatus->setCheckable(true);
-    addCommand(view, "ViewPacketSpots", "PacketSpots", nullptr);
-    addCommand(view, "ViewCluster", "Packet window - DXCluster", nullptr);
+    QAction* spots = addCommand(view, "ViewPacketSpots", "PacketSpots",
+                                [this] { toggleGroup(spotsGroup_, action("ViewPacketSpots")); });
+    spots->setCheckable(true);
+    addCommand(view, "ViewCluster", "Packet window - DXCluster", [this] {
+        cluster_->cluster.show();
+        cluster_->cluster.raise();
+    });
     addCommand(view, "ViewChat", "Chat window", nullptr);
     addCommand(view, "ViewShortcuts", "Keyboard shortcuts", nullptr, QKeySequence("Alt+H"));
     addCommand(view, "ViewClock", "Clock", nullptr);
@@ -310,11 +319,39 @@ void T_Ostrelog::buildButtons() {
     add("RecalculateScore", "Recalculate score", "", [this] { logForm_->updateScoreLine(); });
     add("ShowStatistics", "Show statistics", "", nullptr);
     add("CAT", "CAT", "Enable CIV interfacing", [this] { switchCat(!logForm_->catOn()); });
-    add("DXC", "DXC", "Connect to DX cluster", nullptr);
-    add("SHDX", "SH/DX", "Send SH/DX to DXCluster", nullptr);
+    add("DXC", "DXC", "Connect to DX cluster", [this] {
+        cluster_->cluster.DXCClick(ClusterOptions::Load(settings_).defaultEntry(),
+                                   Platform::prompter());
+    });
+    add("SHDX", "SH/DX", "Send SH/DX to DXCluster",
+        [this] { cluster_->cluster.SendClusterLine("SH/DX"); });
     add("SPOT", "SPOT", "", nullptr);
     add("PostContest", "POSTCONTEST", "", [this] { postContestSwitch(); });
     add("CQFreq", "CQ FREQ", "", nullptr)->setVisible(false);
+}
+
+void T_Ostrelog::buildCluster() {
+    // Created before its dock groups, so that it goes (with the windows it holds) first.
+    cluster_ = new TClusterControl(Platform::clock(), this);
+    cluster_->cluster.stationCall = [this] { return contest_.header.PCall; };
+    bandMapGroup_ = new TTorvelDockGroup("BandMap", "Band Map", this);
+    bandMapGroup_->setWidget(&cluster_->bandMap);
+    addDockWidget(Qt::RightDockWidgetArea, bandMapGroup_);
+    bandMapGroup_->hide();
+    spotsGroup_ = new TTorvelDockGroup("PacketSpots", "Packet spots", this);
+    spotsGroup_->setWidget(&cluster_->packetSpots);
+    addDockWidget(Qt::RightDockWidgetArea, spotsGroup_);
+    spotsGroup_->hide();
+    logForm_->setSpotList(cluster_);
+    logForm_->setCluster(cluster_);
+    connect(&cluster_->cluster, &T_DXCluster::dxcColourChanged, this,
+            [this](const QColor& c) { button("DXC")->setStyleSheet("color: " + c.name()); });
+    button("DXC")->setStyleSheet("color: red");
+    cluster_->ApplyOptions(settings_);
+    // The three cluster buttons work once a default cluster is set.
+    const bool hasDefault = !ClusterOptions::Load(settings_).defaultEntry().isEmpty();
+    for (const char* name : {"DXC", "SHDX", "SPOT"})
+        button(name)->setEnabled(hasDefault);
 }
 
 QAction* T_Ostrelog::action(const QString& name) const {

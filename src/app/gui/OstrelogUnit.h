@@ -21,6 +21,7 @@ class TRecentList;
 class TTorvelDockGroup;
 class T_LogForm;
 class T_PartialCallSearch;
+class TClusterControl;
 
 // The main window: menus, tool buttons and the dock area of the tool windows; it owns the
 // start-up and shut-down order, the settings file, the titles and the open contest.
@@ -78,6 +79,7 @@ class T_Ostrelog : public QMainWindow {
   private:
     void buildMenus();
     void buildButtons();
+    void buildCluster();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> run, const QKeySequence& key = {});
     QAction* addHidden(QMenu* menu, const QString& name, const QString& caption);
@@ -101,6 +103,9 @@ class T_Ostrelog : public QMainWindow {
     TTorvelDockGroup* logGroup_ = nullptr;
     T_PartialCallSearch* partial_ = nullptr;
     TTorvelDockGroup* partialGroup_ = nullptr;
+    TClusterControl* cluster_ = nullptr;
+    TTorvelDockGroup* bandMapGroup_ = nullptr;
+    TTorvelDockGroup* spotsGroup_ = nullptr;
     QTimer* backupTimer_ = nullptr;
     QString entryFont_ = "Arial";
     QString lastFolder_;

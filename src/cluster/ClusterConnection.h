@@ -1,0 +1,49 @@
+#pragma once
+#include "ClusterLines.h"
+
+#include <QObject>
+#include <QTcpSocket>
+
+// The telnet connection to a cluster node. Runs on the user-interface thread; everything
+// arrives as signals from its message loop.
+class ClusterConnection : public QObject {
+    Q_OBJECT
+  public:
+    enum class State : quint8 { NotConnected, Connecting, Connected };
+    enum class Error : quint8 { None, HostNotFound, Refused, ClosedByNode, Network };
+
+    explicit ClusterConnection(QObject* parent = nullptr);
+    // Going away is no "closed": the socket's last signals reach nobody.
+    ~ClusterConnection() override { socket_.disconnect(this); }
+
+    // Returns at once; the outcome arrives as connectedChanged or closed.
+    void ConnectCluster(const QString& entry);
+    void DisconnectCluster();
+    // Sent only while connected; otherwise nothing happens.
+    void SendClusterText(const QString& text);
+    void SendClusterLine(const QString& text) { SendClusterText(text + "\r\n"); }
+
+    bool connected() const { return state_ == State::Connected; }
+    State state() const { return state_; }
+    Error lastError() const { return error_; }
+    const LineAssembler& lines() const { return lines_; }
+
+  signals:
+    void connectedChanged(bool connected);
+    void closed();
+    // The received text without telnet commands, for the terminal view.
+    void textReceived(const QString& text);
+    void spotReceived(const SpotText& spot);
+    void errorOccurred(ClusterConnection::Error error, const QString& text);
+
+  private:
+    void onReadyRead();
+    void onDisconnected();
+    void onError(QAbstractSocket::SocketError e);
+
+    QTcpSocket socket_;
+    TelnetFilter telnet_;
+    LineAssembler lines_; // survives across connections, as a partial line may
+    State state_ = State::NotConnected;
+    Error error_ = Error::None;
+};

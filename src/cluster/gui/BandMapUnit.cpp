@@ -1,0 +1,130 @@
+#include "BandMapUnit.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+QColor qcolor(const Rgb& c) {
+    return QColor(c.red, c.green, c.blue);
+}
+QFont labelFont(const QFont& base) {
+    QFont f = base;
+    f.setPointSize(11);
+    return f;
+}
+} // namespace
+
+TBandMapBox::TBandMapBox(QWidget* parent) : QWidget(parent) {
+    setObjectName("BandMap");
+    setCursor(Qt::ArrowCursor);
+    setMouseTracking(true);
+}
+
+void TBandMapBox::paintEvent(QPaintEvent*) {
+    if (!geometry || !colours || !labels) return;
+    const BandMapGeometry& g = *geometry;
+    QPainter p(this);
+    p.fillRect(rect(), qcolor(colours->background));
+    const QColor scale = qcolor(colours->scale);
+    p.setPen(scale);
+    p.drawLine(ScaleX, 0, ScaleX, height());
+
+    const int m = Nearest(height() / 2.0);
+    QPen marker(qcolor(colours->marker));
+    marker.setWidth(3);
+    p.setPen(marker);
+    const QPoint arrow[] = {{70, m}, {55, m - 15}, {60, m}, {55, m + 15}};
+    p.drawPolygon(arrow, 4);
+
+    p.setPen(scale);
+    p.setFont(labelFont(font()));
+    const int halfLine = Nearest(QFontMetrics(font()).tightBoundingRect("0").height() / 2.0);
+    for (int n = g.firstTick; n <= g.lastTick; ++n) {
+        const int y = g.tickY(n);
+        if (n % 5 != 0) {
+            p.drawLine(65, y, 70, y);
+            continue;
+        }
+        p.drawLine(60, y, 70, y);
+        if (n % 10 == 0) {
+            const QString text = QString::number(n);
+            const int w = p.fontMetrics().horizontalAdvance(text);
+            p.drawText(QRect(50 - w, y - halfLine, w, p.fontMetrics().height()), text);
+        }
+    }
+    for (const TCall& l : *labels) {
+        p.setPen(qcolor(l.worked ? colours->dupe : colours->newStation));
+        p.drawText(QRect(l.left, l.top, l.right - l.left + 2, l.bottom - l.top + 4),
+                   Qt::AlignLeft | Qt::AlignTop, l.call);
+        p.setPen(scale);
+        p.drawLine(LabelX, l.anchorY, ScaleX, l.scaleY);
+    }
+}
+
+void TBandMapBox::mouseMoveEvent(QMouseEvent* e) {
+    mouse_ = e->position().toPoint();
+}
+
+void TBandMapBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    mouse_ = e->position().toPoint();
+    if (!labels) return;
+    for (const TCall& l : *labels) {
+        if (l.contains(mouse_.x(), mouse_.y())) {
+            if (labelDoubleClicked) labelDoubleClicked(l);
+            return;
+        }
+    }
+}
+
+T_BandMap::T_BandMap(SpotTables& spots, QWidget* parent) : QWidget(parent), spots_(spots) {
+    setObjectName("BandMapForm");
+    setWindowTitle("Band Map");
+    setMinimumWidth(120);
+    Frekvenca = new QLabel("0.0 kHz");
+    Frekvenca->setObjectName("Frekvenca");
+    Frekvenca->setAutoFillBackground(true);
+    Frekvenca->setStyleSheet("QLabel { background: teal; color: lime; font-size: 16pt; }");
+    BandMap = new TBandMapBox;
+    BandMap->labels = &labels_;
+    BandMap->geometry = &geometry_;
+    BandMap->colours = &colours_;
+    BandMap->labelDoubleClicked = [this](const TCall& l) { emit spotChosen(l.freq, l.call); };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Frekvenca);
+    layout->addWidget(BandMap, 1);
+    Recompute();
+}
+
+BandMapMetrics T_BandMap::metrics() const {
+    const QFontMetrics line(BandMap->font());
+    const QFontMetrics label(labelFont(BandMap->font()));
+    return {line.tightBoundingRect("0").height(), label.tightBoundingRect("A").height(),
+            [label](const QString& call) { return label.horizontalAdvance(call); }};
+}
+
+void T_BandMap::SetFrequency(double kHz) {
+    current_ = kHz;
+    Frekvenca->setText(QString::number(kHz, 'f', 2) + " kHz");
+    Recompute();
+}
+
+void T_BandMap::SetColours(const BandMapColours& c) {
+    colours_ = c;
+    Recompute();
+}
+
+void T_BandMap::Recompute() {
+    geometry_ = ComputeGeometry(current_, BandMap->height());
+    spots_.SortByOffset(current_);
+    labels_ = LayoutLabels(spots_.BandMapTable(), current_, geometry_, metrics(), placementCount_);
+    BandMap->update();
+}
+
+void T_BandMap::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Recompute();
+}

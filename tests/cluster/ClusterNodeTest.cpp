@@ -1,0 +1,111 @@
+// A local TCP server plays a cluster node: it sends a login prompt with telnet negotiation,
+// spot lines in chunks split anywhere, and closes; the connection answers and reports.
+#include "SpotLines.h"
+
+#include "cluster/ClusterConnection.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+struct Node {
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray received;
+    Node() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            peer = server.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += peer->readAll(); });
+        });
+    }
+    QString entry() const { return "127.0.0.1:" + QString::number(server.serverPort()); }
+    void send(const QByteArray& bytes) {
+        peer->write(bytes);
+        peer->flush();
+    }
+};
+
+template <typename Pred> bool waitFor(Pred done) {
+    for (int i = 0; i < 500 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+} // namespace
+
+TEST(ClusterNode, SpotsArriveWhateverTheChunksAndTheNodeClosing) {
+    Node node;
+    ASSERT_TRUE(node.server.isListening());
+    ClusterConnection c;
+    std::vector<SpotText> spots;
+    QString shown;
+    QObject::connect(&c, &ClusterConnection::spotReceived,
+                     [&](const SpotText& s) { spots.push_back(s); });
+    QObject::connect(&c, &ClusterConnection::textReceived, [&](const QString& t) { shown += t; });
+    QSignalSpy closed(&c, &ClusterConnection::closed);
+
+    c.SendClusterLine("ignored while down");
+    c.ConnectCluster(node.entry());
+    EXPECT_EQ(c.state(), ClusterConnection::State::Connecting);
+    ASSERT_TRUE(waitFor([&] { return c.connected() && node.peer; }));
+
+    node.send(QByteArray("\xff\xfd\x18\xff\xfb\x01", 6) + "login: ");
+    ASSERT_TRUE(waitFor([&] { return node.received.size() >= 6; }));
+    EXPECT_EQ(node.received, QByteArray("\xff\xfc\x18\xff\xfe\x01", 6)); // both refused
+    c.SendClusterLine("G4ABC");
+
+    const QByteArray s74 =
+        Announcement("PA3ABC", "144300.0", "SHORT", "", "1234").left(74).toLatin1();
+    const QByteArray s75 = Announcement("PA3ABC", "144300.0", "DL1ABC", "tropo", "1234").toLatin1();
+    const QByteArray ghz = Announcement("OK1KIR", "10368100.0", "DL7QY", "EME", "2359").toLatin1();
+    const QByteArray list = Listing("432200.0", "OK1XYZ", "0815", "", "G4ABC-2").toLatin1();
+    // The node ends the login line after our call; then the 74-character line, which would be
+    // a spot at 75, and three spots.
+    const QByteArray hello = "\r\nHello G4ABC\r\n";
+    const QByteArray stream = hello + s74 + "\r\n" + s75 + "\r\n" + ghz + "\r\n" + list + "\r\n";
+    // Split mid-line and between CR and LF.
+    const qsizetype cuts[] = {10, s74.size() + 1, s74.size() + 2 + 40,
+                              s74.size() + 2 + s75.size() + 1};
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        node.send(stream.mid(from, cut - from));
+        from = cut;
+        // Each chunk arrives on its own before the next is sent.
+        ASSERT_TRUE(waitFor([&] { return shown.size() == 7 + from; }));
+    }
+    node.send(stream.mid(from));
+    ASSERT_TRUE(waitFor([&] { return spots.size() == 3; }));
+    EXPECT_EQ(spots[0].call, "DL1ABC");
+    EXPECT_EQ(spots[1].freq, "10368100.0");
+    EXPECT_EQ(spots[2].spotter, "G4ABC-2");
+    EXPECT_FALSE(shown.contains(QChar(0xff)));
+    EXPECT_TRUE(shown.startsWith("login: "));
+    EXPECT_TRUE(node.received.endsWith("G4ABC\r\n"));
+    EXPECT_FALSE(node.received.contains("ignored"));
+
+    // A partial line is kept across the node closing.
+    node.send("DX de PA3");
+    ASSERT_TRUE(waitFor([&] { return c.lines().pending().endsWith("PA3"); }));
+    node.peer->disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return closed.size() == 1; }));
+    EXPECT_FALSE(c.connected());
+    EXPECT_EQ(c.lines().pending(), "DX de PA3");
+}
+
+TEST(ClusterNode, ARefusedConnectionReportsClosed) {
+    quint16 port;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    ClusterConnection c;
+    QSignalSpy closed(&c, &ClusterConnection::closed);
+    c.ConnectCluster("127.0.0.1:" + QString::number(port));
+    ASSERT_TRUE(waitFor([&] { return closed.size() == 1; }));
+    EXPECT_EQ(c.lastError(), ClusterConnection::Error::Refused);
+    EXPECT_EQ(c.state(), ClusterConnection::State::NotConnected);
+}
