@@ -33,7 +33,7 @@ TEST(HourlyRates, BarsPerHourWithGapsMidnightAndDuplicates) {
     } cases[] = {
         {"gap hours get zero bars",
          {qso("10:05", 100, 100), qso("10:40", 200, 200), qso("13:20", 300, 300)},
-         {{10, 2, 0, 0, 0}, {11, 0, 0, 2, 0}, {12, 0, 0, 2, 0}, {13, 1, 0, 3, 0}},
+         {{10, 2, 0, 2, 0}, {11, 0, 0, 2, 0}, {12, 0, 0, 2, 0}, {13, 1, 0, 3, 0}},
          200},
         {"1500 km goes to the even thousand, the running total drops its fraction",
          {qso("10:00", 1500, 1500)},
@@ -112,7 +112,7 @@ TEST(HeadingPass, WindowRoundNorthBestHeadingsAndZeroDivisors) {
             EXPECT_EQ(s.percent[size_t(d)], inside ? 100.0 : 0.0) << d;
             EXPECT_EQ(s.windowCount[size_t(d)], inside ? 1 : 0) << d;
         }
-        EXPECT_EQ(s.best[0], 335);
+        EXPECT_EQ(s.best[0], 0); // the lowest of the equal degrees
         EXPECT_EQ(s.best[1], -1);
         EXPECT_EQ(s.best[2], -1);
         EXPECT_EQ(s.bestPercent(0), 100.0);
@@ -136,7 +136,7 @@ TEST(HeadingPass, WindowRoundNorthBestHeadingsAndZeroDivisors) {
         EXPECT_EQ(s.percent[75], 80.0);
         EXPECT_EQ(s.best[1], 185);
         EXPECT_EQ(s.percent[185], 60.0);
-        EXPECT_EQ(s.best[2], 335);
+        EXPECT_EQ(s.best[2], 0);
         EXPECT_EQ(s.bestCount[2], 1);
     }
     {

@@ -1,5 +1,9 @@
 #include "OstrelogUnit.h"
 
+#include "library/Country.h"
+#include "log/Contest.h"
+#include "stats/gui/StatistikaUnit.h"
+
 #include "cat/CatSettings.h"
 #include "cat/Station.h"
 #include "keyer/gui/KeyerControl.h"
@@ -117,6 +121,12 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     centre->setMaximumSize(0, 0);
     setCentralWidget(centre);
 
+    statistika_ = new T_Statistika(this);
+    statistika_->setSettings(&settings_);
+    StatisticsOptions statisticsOptions;
+    statisticsOptions.Load(settings_);
+    statistika_->applyOptions(statisticsOptions);
+
     backupTimer_ = new QTimer(this);
     connect(backupTimer_, &QTimer::timeout, this, &T_Ostrelog::backupTick);
     enableMenus();
@@ -206,7 +216,8 @@ void T_Ostrelog::buildMenus() {
                                   [this] { toggleGroup(partialGroup_, action("ViewPartial")); });
     partial->setCheckable(true);
     partial->setChecked(true);
-    addCommand(view, "ViewStatistics", "Statistics", nullptr, QKeySequence("Alt+S"));
+    addCommand(
+        view, "ViewStatistics", "Statistics", [this] { showStatistics(); }, QKeySequence("Alt+S"));
     QAction* keyerStatus = addCommand(view, "ViewKeyerStatus", "CW/Voice keyer status", [this] {
         toggleGroup(keyerGroup_, action("ViewKeyerStatus"));
     });
@@ -296,13 +307,32 @@ void T_Ostrelog::buildButtons() {
         return bar->addWidget(b);
     };
     add("RecalculateScore", "Recalculate score", "", [this] { logForm_->updateScoreLine(); });
-    add("ShowStatistics", "Show statistics", "", nullptr);
+    add("ShowStatistics", "Show statistics", "", [this] { showStatistics(); });
     add("CAT", "CAT", "Enable CIV interfacing", [this] { switchCat(!logForm_->catOn()); });
     add("DXC", "DXC", "Connect to DX cluster", nullptr);
     add("SHDX", "SH/DX", "Send SH/DX to DXCluster", nullptr);
     add("SPOT", "SPOT", "", nullptr);
     add("PostContest", "POSTCONTEST", "", [this] { postContestSwitch(); });
     add("CQFreq", "CQ FREQ", "", nullptr)->setVisible(false);
+}
+
+void T_Ostrelog::showStatistics() {
+    if (!contest_.isOpen()) return;
+    LogCursor rules;
+    rules.setTable(contest_.folder(), contest_.tableName());
+    try {
+        rules.open();
+        ContestFile::setBandRange(rules, logForm_->currentBand());
+    } catch (const TableError&) {
+        return; // the log window tells the operator about its table
+    }
+    if (rules.rows().empty()) return;
+    TContest summary;
+    summary.contestType = std::uint8_t(contest_.header.scoringType());
+    RebuildSummary(summary, rules);
+    if (!countries_) countries_ = std::make_unique<CountryTable>(CountryTable::loadShipped());
+    statistika_->showStatistics(rules.rows(), contest_.header.PWWL, summary.pointsSum, *countries_,
+                                contest_.folder());
 }
 
 QAction* T_Ostrelog::action(const QString& name) const {

@@ -18,6 +18,8 @@ class TRecentList;
 class TTorvelDockGroup;
 class T_LogForm;
 class T_PartialCallSearch;
+class T_Statistika;
+class CountryTable;
 
 // The main window: menus, tool buttons and the dock area of the tool windows; it owns the
 // start-up and shut-down order, the settings file, the titles and the open contest.
@@ -57,6 +59,9 @@ class T_Ostrelog : public QMainWindow {
     ContestFile& contest() { return contest_; }
     IniFile& settings() { return settings_; }
     T_LogForm* logForm() const { return logForm_; }
+    // Statistics of the entry fields' band; nothing when the band has no QSOs.
+    void showStatistics();
+    T_Statistika* statistika() const { return statistika_; }
     TKeyerControl* keyerControl() const { return keyer_; }
     TTorvelDockGroup* logGroup() const { return logGroup_; }
     T_PartialCallSearch* partialSearch() const { return partial_; }
@@ -88,6 +93,8 @@ class T_Ostrelog : public QMainWindow {
     ContestFile contest_;
     std::unique_ptr<TRecentList> recent_;
     T_LogForm* logForm_ = nullptr;
+    T_Statistika* statistika_ = nullptr;
+    std::unique_ptr<CountryTable> countries_; // read when the statistics first need it
     std::unique_ptr<QtKeyerSerialPort> keyerSerial_;
     std::unique_ptr<PpdevParallelPort> keyerParallel_;
     TKeyerControl* keyer_ = nullptr;
