@@ -2,6 +2,7 @@
 
 #include "library/Country.h"
 #include "log/Contest.h"
+#include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
 
 #include "cat/CatSettings.h"
@@ -121,6 +122,20 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     centre->setMaximumSize(0, 0);
     setCentralWidget(centre);
 
+    // The QSO map follows the received locator as it is typed.
+    qsoMap_ = new T_QSOMap;
+    qsoMapGroup_ = new TTorvelDockGroup("QSOMap", T_QSOMap::Caption, this);
+    qsoMapGroup_->setWidget(qsoMap_);
+    addDockWidget(Qt::RightDockWidgetArea, qsoMapGroup_);
+    qsoMapGroup_->setFloating(true);
+    qsoMapGroup_->hide();
+    connect(logForm_->Received_WWL, &QLineEdit::textChanged, qsoMap_, &T_QSOMap::setLocator);
+
+    // The entry fields take their Alt keys before any shortcut: Alt+S comes as a key row.
+    logForm_->addKeyRows(this, {{Qt::Key_S, Qt::AltModifier, [this](QWidget*) {
+                                     showStatistics();
+                                     return true;
+                                 }}});
     statistika_ = new T_Statistika(this);
     statistika_->setSettings(&settings_);
     StatisticsOptions statisticsOptions;
@@ -137,6 +152,10 @@ T_Ostrelog::~T_Ostrelog() {
     // The keyer's thread ends before the ports it keys go.
     delete keyer_;
     keyer_ = nullptr;
+    if (logForm_) logForm_->removeKeyRows(this);
+    // The statistics window saves its place into the settings, which go before the children.
+    delete statistika_;
+    statistika_ = nullptr;
     if (!closed_) {
         contest_.writeDescriptor();
     }
@@ -227,7 +246,9 @@ void T_Ostrelog::buildMenus() {
     addCommand(view, "ViewChat", "Chat window", nullptr);
     addCommand(view, "ViewShortcuts", "Keyboard shortcuts", nullptr, QKeySequence("Alt+H"));
     addCommand(view, "ViewClock", "Clock", nullptr);
-    addCommand(view, "ViewQSOMap", "QSO Map", nullptr);
+    QAction* qsoMap = addCommand(view, "ViewQSOMap", "QSO Map",
+                                 [this] { toggleGroup(qsoMapGroup_, action("ViewQSOMap")); });
+    qsoMap->setCheckable(true);
     addHidden(view, "ShortStatistics", "Short statistics");
 
     QMenu* db = menuBar()->addMenu("Database");
