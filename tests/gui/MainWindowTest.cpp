@@ -14,7 +14,6 @@
 #include "ui/RecentListUnit.h"
 #include "ui/TorvelDockGroup.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,7 +25,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
