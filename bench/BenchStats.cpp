@@ -64,7 +64,7 @@ void BM_QsoMapFollowsTyping(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         map.setLocator(locators[i++ % 4]);
-        map.WorkedWWL->repaint();
+        benchmark::DoNotOptimize(map.WorkedWWL->picture());
     }
 }
 BENCHMARK(BM_QsoMapFollowsTyping)->Unit(benchmark::kMicrosecond);

@@ -285,3 +285,45 @@ TEST_F(StatisticsWindow, QsoMapMarksTheTypedLocatorOnItsField) {
         EXPECT_EQ(shot.pixel(c.at), c.colour) << c.text;
     }
 }
+
+TEST_F(StatisticsWindow, WorkedMapLaysTheFieldsSideBySideAndMarksScoringLocators) {
+    QDir(home.path()).mkpath("Maps");
+    const struct {
+        const char* field;
+        QColor colour;
+    } tiles[] = {{"JN", QColor(0, 0, 200)}, {"LN", QColor(200, 0, 0)}};
+    for (const auto& t : tiles) {
+        QImage tile(480, 240, QImage::Format_RGB32);
+        tile.fill(t.colour);
+        ASSERT_TRUE(WriteGif(tile, home.filePath(QString("Maps/%1.gif").arg(t.field))));
+    }
+    const std::vector<QsoRecord> qsos{qso("S51A", "10:00", 900, 900, "LN45MM"),
+                                      qso("S52A", "10:01", 900, 0, "JN50MM"), // no points
+                                      qso("S53A", "10:02", 900, 900, "JN5")};
+    const QRgb green = qRgb(0, 128, 0);
+    auto draw = [&](int width) {
+        QImage image(width, 240, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        DrawWorkedMap(p, width, 240, home.filePath("Maps"), "JN76TO", qsos);
+        return image;
+    };
+    auto greenPixels = [&](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == green;
+        return n;
+    };
+    // Wide enough: home tile at 960, LN two tiles east at 1920; LN45MM at 2137, 107.
+    const QImage wide = draw(2400);
+    EXPECT_EQ(wide.pixel(1000, 120), qRgb(0, 0, 200));
+    EXPECT_EQ(wide.pixel(2000, 120), qRgb(200, 0, 0));
+    EXPECT_EQ(wide.pixel(2137, 107), green);
+    EXPECT_EQ(wide.pixel(1500, 120), qRgb(255, 255, 255)) << "KN has no picture";
+    const int marks = greenPixels(wide);
+    EXPECT_GT(marks, 4);
+    EXPECT_LT(marks, 30) << "one mark only: the zero-point QSO and the bad locator get none";
+    // Too narrow for the second tile east: the mark is clipped.
+    EXPECT_EQ(greenPixels(draw(1000)), 0);
+}
