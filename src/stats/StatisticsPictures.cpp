@@ -4,7 +4,6 @@
 #include "platform/Platform.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>

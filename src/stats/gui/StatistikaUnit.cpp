@@ -12,8 +12,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QDir>
-#include <QHeaderView>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QPainter>
