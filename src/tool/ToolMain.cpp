@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 std::vector<ToolCommand>& registry() {
@@ -95,9 +97,24 @@ void err(const QString& line) {
     fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stderr);
 }
 
+namespace {
+
+// Pictures need fonts, which only a GUI application has; drawn off-screen.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--pictures") == 0 || qstrcmp(argv[i], "map-pictures") == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const auto app = makeApplication(argc, argv);
+    QStringList args = app->arguments().mid(1);
     static ConsolePrompter prompter;
     static SystemClock clock;
     Platform::setPrompter(&prompter);

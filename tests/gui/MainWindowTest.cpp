@@ -11,6 +11,8 @@
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
+#include "stats/gui/QSOMapUnit.h"
+#include "stats/gui/StatistikaUnit.h"
 #include "ui/RecentListUnit.h"
 #include "ui/TorvelDockGroup.h"
 
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -100,10 +103,10 @@ TEST_F(MainWindowTest, ReopensLastOpenedAndRemembersItAtTheEnd) {
         for (const char* m : {"ImportExport", "View", "Settings"})
             EXPECT_TRUE(w.menu(m)->isEnabled()) << m;
         // Entries whose windows are not there never pretend to work.
-        for (const char* a : {"ViewStatistics", "Options", "PortSetup", "Recalculate"})
+        for (const char* a : {"Options", "PortSetup", "Recalculate"})
             EXPECT_FALSE(w.action(a)->isEnabled()) << a;
         for (const char* a : {"F1", "SF10", "KeyerSettings", "ViewKeyerStatus", "ViewBandMap",
-                              "ViewPacketSpots", "ViewCluster"})
+                              "ViewPacketSpots", "ViewCluster", "ViewStatistics", "ViewQSOMap"})
             EXPECT_TRUE(w.action(a)->isEnabled()) << a;
         EXPECT_EQ(w.recentList()->paths(), QStringList({path}));
         w.logForm()->Band->setCurrentIndex(0);
@@ -479,4 +482,37 @@ TEST_F(MainWindowTest, KeyerStatusGroupCarriesItsCaptionOnlyWhenDocked) {
     EXPECT_EQ(g->windowTitle(), "CW/Voice keyer status");
     g->setFloating(true);
     EXPECT_EQ(g->windowTitle(), "");
+}
+
+TEST_F(MainWindowTest, AltSShowsStatisticsOnlyForABandWithQsosAndTheMapFollowsTheLocator) {
+    const QString path = makeContest();
+    setLastOpened(path);
+    T_Ostrelog w;
+    w.firstShow();
+    ASSERT_TRUE(w.contest().isOpen());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* call = w.logForm()->Call;
+    call->setFocus();
+    QTest::keyClick(call, Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(w.statistika()->isVisible()) << "the band has no QSOs";
+
+    ASSERT_EQ(QProcess::execute(OSTRELOG_WRITER_PATH, {path, "432 MHz", "Q2W", "3"}), 0);
+    w.action("Refresh")->trigger();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(call, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(w.statistika()->isVisible());
+    EXPECT_EQ(w.statistika()->run().qsos.size(), 3u);
+    EXPECT_EQ(w.statistika()->run().homeLocator, "JN75DS");
+    EXPECT_EQ(w.statistika()->PageControlStatistics->currentIndex(), 0);
+    w.statistika()->close();
+
+    // Only a complete locator reaches the map.
+    QLineEdit* wwl = w.logForm()->Received_WWL;
+    wwl->setFocus();
+    QTest::keyClicks(wwl, "JN76");
+    EXPECT_EQ(w.qsoMap()->locator(), "");
+    QTest::keyClicks(wwl, "TO");
+    EXPECT_EQ(w.qsoMap()->locator(), "JN76TO");
 }

@@ -1,5 +1,10 @@
 #include "OstrelogUnit.h"
 
+#include "library/Country.h"
+#include "log/Contest.h"
+#include "stats/gui/QSOMapUnit.h"
+#include "stats/gui/StatistikaUnit.h"
+
 #include "cat/CatSettings.h"
 #include "cat/Station.h"
 #include "keyer/gui/KeyerControl.h"
@@ -129,6 +134,26 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     centre->setMaximumSize(0, 0);
     setCentralWidget(centre);
 
+    // The QSO map follows the received locator as it is typed.
+    qsoMap_ = new T_QSOMap;
+    qsoMapGroup_ = new TTorvelDockGroup("QSOMap", T_QSOMap::Caption, this);
+    qsoMapGroup_->setWidget(qsoMap_);
+    addDockWidget(Qt::RightDockWidgetArea, qsoMapGroup_);
+    qsoMapGroup_->setFloating(true);
+    qsoMapGroup_->hide();
+    connect(logForm_->Received_WWL, &QLineEdit::textChanged, qsoMap_, &T_QSOMap::setLocator);
+
+    // The entry fields take their Alt keys before any shortcut: Alt+S comes as a key row.
+    logForm_->addKeyRows(this, {{Qt::Key_S, Qt::AltModifier, [this](QWidget*) {
+                                     showStatistics();
+                                     return true;
+                                 }}});
+    statistika_ = new T_Statistika(this);
+    statistika_->setSettings(&settings_);
+    StatisticsOptions statisticsOptions;
+    statisticsOptions.Load(settings_);
+    statistika_->applyOptions(statisticsOptions);
+
     backupTimer_ = new QTimer(this);
     connect(backupTimer_, &QTimer::timeout, this, &T_Ostrelog::backupTick);
     enableMenus();
@@ -140,6 +165,10 @@ T_Ostrelog::~T_Ostrelog() {
     voiceKeyer_.reset();
     delete keyer_;
     keyer_ = nullptr;
+    if (logForm_) logForm_->removeKeyRows(this);
+    // The statistics window saves its place into the settings, which go before the children.
+    delete statistika_;
+    statistika_ = nullptr;
     if (!closed_) {
         contest_.writeDescriptor();
     }
@@ -221,7 +250,8 @@ void T_Ostrelog::buildMenus() {
                                   [this] { toggleGroup(partialGroup_, action("ViewPartial")); });
     partial->setCheckable(true);
     partial->setChecked(true);
-    addCommand(view, "ViewStatistics", "Statistics", nullptr, QKeySequence("Alt+S"));
+    addCommand(
+        view, "ViewStatistics", "Statistics", [this] { showStatistics(); }, QKeySequence("Alt+S"));
     QAction* keyerStatus = addCommand(view, "ViewKeyerStatus", "CW/Voice keyer status", [this] {
         toggleGroup(keyerGroup_, action("ViewKeyerStatus"));
     });
@@ -236,7 +266,9 @@ void T_Ostrelog::buildMenus() {
     addCommand(view, "ViewChat", "Chat window", nullptr);
     addCommand(view, "ViewShortcuts", "Keyboard shortcuts", nullptr, QKeySequence("Alt+H"));
     addCommand(view, "ViewClock", "Clock", nullptr);
-    addCommand(view, "ViewQSOMap", "QSO Map", nullptr);
+    QAction* qsoMap = addCommand(view, "ViewQSOMap", "QSO Map",
+                                 [this] { toggleGroup(qsoMapGroup_, action("ViewQSOMap")); });
+    qsoMap->setCheckable(true);
     addHidden(view, "ShortStatistics", "Short statistics");
 
     QMenu* db = menuBar()->addMenu("Database");
@@ -317,7 +349,7 @@ void T_Ostrelog::buildButtons() {
         return bar->addWidget(b);
     };
     add("RecalculateScore", "Recalculate score", "", [this] { logForm_->updateScoreLine(); });
-    add("ShowStatistics", "Show statistics", "", nullptr);
+    add("ShowStatistics", "Show statistics", "", [this] { showStatistics(); });
     add("CAT", "CAT", "Enable CIV interfacing", [this] { switchCat(!logForm_->catOn()); });
     add("DXC", "DXC", "Connect to DX cluster", [this] {
         cluster_->cluster.DXCClick(ClusterOptions::Load(settings_).defaultEntry(),
@@ -352,6 +384,25 @@ void T_Ostrelog::buildCluster() {
     const bool hasDefault = !ClusterOptions::Load(settings_).defaultEntry().isEmpty();
     for (const char* name : {"DXC", "SHDX", "SPOT"})
         button(name)->setEnabled(hasDefault);
+}
+
+void T_Ostrelog::showStatistics() {
+    if (!contest_.isOpen()) return;
+    LogCursor rules;
+    rules.setTable(contest_.folder(), contest_.tableName());
+    try {
+        rules.open();
+        ContestFile::setBandRange(rules, logForm_->currentBand());
+    } catch (const TableError&) {
+        return; // the log window tells the operator about its table
+    }
+    if (rules.rows().empty()) return;
+    TContest summary;
+    summary.contestType = std::uint8_t(contest_.header.scoringType());
+    RebuildSummary(summary, rules);
+    if (!countries_) countries_ = std::make_unique<CountryTable>(CountryTable::loadShipped());
+    statistika_->showStatistics(rules.rows(), contest_.header.PWWL, summary.pointsSum, *countries_,
+                                contest_.folder());
 }
 
 QAction* T_Ostrelog::action(const QString& name) const {

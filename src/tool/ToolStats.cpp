@@ -1,0 +1,153 @@
+#include "ToolCommand.h"
+
+#include "core/Bands.h"
+#include "library/Country.h"
+#include "log/Contest.h"
+#include "log/ContestFile.h"
+#include "platform/IniFile.h"
+#include "platform/Platform.h"
+#include "stats/MapPictures.h"
+#include "stats/StatisticsOptions.h"
+#include "stats/StatisticsPictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+
+namespace {
+
+// Picture sizes the window's paint boxes have at their usual size.
+constexpr int PictureWidth = 760;
+constexpr int PictureHeight = 500;
+
+QStringList statisticsLines(const StatisticsRun& run) {
+    QStringList lines;
+    for (const HourBar& bar : run.hourly.hours)
+        lines << QString::number(bar.hour) + "\t" + QString::number(bar.qsos);
+    lines << "QRB/QSO = " + QString::number(run.hourly.qrbPerQso) + " km/QSO";
+    for (int k = 0; k < DistanceClassCount; ++k)
+        lines << DistanceBarCaptions()[size_t(k)] + "\t" +
+                     QString::number(run.hourly.classes[size_t(DistanceClassCount - 1 - k)]);
+    for (int k = 0; k < 3; ++k)
+        lines << "QTF max " + QString::number(k + 1) + "\t" +
+                     QString::number(run.headings.best[size_t(k)]);
+    QString header = "Prefix";
+    for (int d = 0; d < 10; ++d)
+        header += "\t" + QString::number(d);
+    lines << header + "\tsum\tpts\t% pts";
+    for (const PrefixRow& row : run.prefixes) {
+        QString line = row.prefix;
+        for (int n : row.digits)
+            line += "\t" + QString::number(n);
+        lines << line + "\t" + QString::number(row.sum) + "\t" + QString::number(row.points) +
+                     "\t" + QString::number(row.percentPoints);
+    }
+    return lines;
+}
+
+bool writePicture(const QString& dir, const QString& name,
+                  const std::function<void(QPainter&)>& draw) {
+    QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
+    QString error;
+    if (WriteGif(image, QDir(dir).filePath(name), &error)) return true;
+    err("ostrelog-tool: cannot write " + QDir(dir).filePath(name) + ": " + error);
+    return false;
+}
+
+const ToolRegistration stats{
+    {"stats", "stats CONTEST.vhf --band BAND [--pictures DIR]   hourly QSOs, classes, headings",
+     [](QStringList& args) {
+         const QString band = requireOption(args, "--band");
+         if (!FindBand(band)) throw UsageError{"unknown band: " + band};
+         const auto pictures = takeOption(args, "--pictures");
+         const QString path = takePositional(args, "contest file");
+         expectNoMore(args);
+         ContestFile contest;
+         if (!contest.open(path)) {
+             err("ostrelog-tool: cannot open contest " + path);
+             return 1;
+         }
+         LogCursor rules;
+         rules.setTable(contest.folder(), contest.tableName());
+         rules.open();
+         ContestFile::setBandRange(rules, band);
+         TContest summary;
+         summary.contestType = std::uint8_t(contest.header.scoringType());
+         RebuildSummary(summary, rules);
+         StatisticsOptions options;
+         options.Load(IniFile(Platform::homeFolder() + "Ostrelog.ini"));
+         QString error;
+         const CountryTable countries = CountryTable::loadShipped(&error);
+         if (countries.isEmpty()) err(error.isEmpty() ? QString("no country table") : error);
+         const StatisticsRun run = RunStatistics(
+             rules.rows(), contest.header.PWWL, options.antennaAngle, summary.pointsSum, countries);
+         for (const QString& line : statisticsLines(run))
+             out(line);
+         if (!pictures) return 0;
+         if (!QDir().mkpath(*pictures)) {
+             err("ostrelog-tool: cannot create " + *pictures);
+             return 1;
+         }
+         bool ok = writePicture(*pictures, "StatByAzimuth.gif", [&](QPainter& p) {
+             DrawHeadingPicture(p, PictureWidth, PictureHeight, run.headings);
+         });
+         ok = writePicture(*pictures, "WorkedULFields.gif",
+                           [&](QPainter& p) {
+                               DrawWorkedSquares(p, PictureWidth, PictureHeight, run.homeLocator,
+                                                 run.squares);
+                           }) &&
+              ok;
+         ok = writePicture(*pictures, "WorkedUL.gif",
+                           [&](QPainter& p) {
+                               DrawWorkedMap(p, PictureWidth, PictureHeight, MapsFolder(),
+                                             run.homeLocator, run.qsos);
+                           }) &&
+              ok;
+         return ok ? 0 : 1;
+     }}};
+
+const ToolRegistration mapPictures{
+    {"map-pictures", "map-pictures WORLD.json DIR   one GIF a field that holds land",
+     [](QStringList& args) {
+         const QString json = takeReadableFile(args, "TopoJSON file");
+         const QString dir = takePositional(args, "folder");
+         expectNoMore(args);
+         QFile f(json);
+         if (!f.open(QIODevice::ReadOnly)) {
+             err("ostrelog-tool: cannot read " + json);
+             return 1;
+         }
+         QString error;
+         const auto map = WorldMap::fromTopoJson(f.readAll(), &error);
+         if (!map) {
+             err("ostrelog-tool: " + json + ": " + error);
+             return 1;
+         }
+         if (!QDir().mkpath(dir)) {
+             err("ostrelog-tool: cannot create " + dir);
+             return 1;
+         }
+         int written = 0;
+         for (char a = 'A'; a <= 'R'; ++a)
+             for (char b = 'A'; b <= 'R'; ++b) {
+                 const QString field = QString(QChar(a)) + QChar(b);
+                 bool hasLand = false;
+                 const QImage picture = map->drawField(field, &hasLand);
+                 const QString path = QDir(dir).filePath(field + ".gif");
+                 if (!hasLand) continue;
+                 if (!WriteGif(picture, path, &error)) {
+                     err("ostrelog-tool: cannot write " + path + ": " + error);
+                     return 1;
+                 }
+                 ++written;
+             }
+         out(QString::number(written) + " pictures");
+         return 0;
+     }}};
+
+} // namespace

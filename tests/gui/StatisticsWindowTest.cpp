@@ -1,0 +1,329 @@
+#include "common/TestSupport.h"
+#include "library/Country.h"
+#include "platform/FileChooser.h"
+#include "platform/IniFile.h"
+#include "platform/Platform.h"
+#include "platform/Prompter.h"
+#include "stats/StatisticsPictures.h"
+#include "stats/gui/QSOMapUnit.h"
+#include "stats/gui/StatistikaUnit.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QLabel>
+#include <QLegend>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <array>
+#include <cmath>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace {
+
+QsoRecord qso(const QString& call, const QString& time, int km, int points, const QString& wwl) {
+    QsoRecord q;
+    q.Call = call;
+    q.Time = QTime::fromString(time, "hh:mm");
+    q.QSO_distance = km;
+    q.QSO_points = points;
+    q.Received_WWL = wwl;
+    return q;
+}
+
+std::vector<QsoRecord> band() {
+    return {qso("S51A", "10:05", 150, 150, "JN76PO"), qso("9A2X", "10:40", 350, 350, "JN85AA"),
+            qso("S53B", "13:20", 900, 900, "JN96XX"), qso("S51A", "13:25", 150, 0, "JN76PO")};
+}
+
+CountryTable countries() {
+    return CountryTable({{"S5", "S5", true, "Slovenia"}, {"9A", "9A", true, "Croatia"}});
+}
+
+QList<qreal> barValues(QChartView* view) {
+    const auto series = view->chart()->series();
+    if (series.size() != 1) return {};
+    const auto* bars = qobject_cast<QBarSeries*>(series.first());
+    if (!bars || bars->count() != 1) return {};
+    QList<qreal> values;
+    for (int i = 0; i < bars->barSets().first()->count(); ++i)
+        values << bars->barSets().first()->at(i);
+    return values;
+}
+
+struct StatisticsWindow : ::testing::Test {
+    QTemporaryDir home;
+    ScriptedFileChooser files;
+    RecordingPrompter prompter;
+    void SetUp() override {
+        Platform::setHomeFolder(home.path());
+        Platform::setFiles(&files);
+        Platform::setPrompter(&prompter);
+    }
+    void TearDown() override {
+        Platform::setFiles(nullptr);
+        Platform::setPrompter(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(StatisticsWindow, ShowsTheBandsPassesOnItsPages) {
+    T_Statistika w;
+    EXPECT_FALSE(w.showStatistics({}, "JN76TO", 0, countries(), home.path()));
+    EXPECT_FALSE(w.isVisible()) << "a band without QSOs opens nothing";
+
+    ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Statistics");
+    EXPECT_EQ(w.PageControlStatistics->count(), 9);
+    EXPECT_EQ(w.PageControlStatistics->tabText(5), "Statistics by Azimuth");
+    EXPECT_EQ(w.PageControlStatistics->tabText(8), "Worked UL-map");
+
+    EXPECT_EQ(w.GrafQSOH->chart()->title(), "Number of QSO's per hour");
+    EXPECT_EQ(barValues(w.GrafQSOH), (QList<qreal>{2, 0, 0, 1}));
+    EXPECT_EQ(barValues(w.GrafPtsH), (QList<qreal>{0, 0, 0, 1}));
+    EXPECT_EQ(barValues(w.GrafCumulativeQSOH), (QList<qreal>{2, 2, 2, 4}));
+    EXPECT_EQ(barValues(w.GrafCumulativePTSH), (QList<qreal>{0, 0, 0, 1}));
+    EXPECT_FALSE(w.GrafQSOH->chart()->legend()->isVisible());
+    EXPECT_EQ(w.GrafQSOQRB->chart()->title(), "QRB/QSO = 467 km/QSO");
+
+    ASSERT_EQ(w.QSOsByPrefixGrid->rowCount(), 2);
+    EXPECT_EQ(w.QSOsByPrefixGrid->item(0, 0)->text(), "9A");
+    EXPECT_EQ(w.QSOsByPrefixGrid->item(1, 0)->text(), "S5");
+    EXPECT_EQ(w.QSOsByPrefixGrid->item(1, 2)->text(), "1"); // S51A
+    EXPECT_EQ(w.QSOsByPrefixGrid->item(1, 4)->text(), "1"); // S53B
+    EXPECT_EQ(w.QSOsByPrefixGrid->item(1, 13)->text(), "75");
+    EXPECT_EQ(w.StLokatorjev->text(), "Number of locators: 3");
+
+    // Shown again: the same table, not a second copy of it.
+    w.close();
+    ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
+    EXPECT_EQ(w.QSOsByPrefixGrid->rowCount(), 2);
+    EXPECT_EQ(w.QSOsByPrefixGrid->item(1, 11)->text(), "2");
+}
+
+TEST_F(StatisticsWindow, SpaceAndAltSWalkTheVisiblePagesEscCloses) {
+    IniFile settings(home.filePath("Ostrelog.ini"));
+    settings.writeBool("Statistics", "VisiblePointsh", false);
+    settings.writeBool("Statistics", "QSOsByPrefix", false);
+    StatisticsOptions options;
+    options.Load(settings);
+    T_Statistika w;
+    w.applyOptions(options);
+    ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_FALSE(w.PageControlStatistics->isTabVisible(2));
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {{Qt::Key_Space, Qt::NoModifier, 1}, {Qt::Key_Space, Qt::NoModifier, 3},
+                 {Qt::Key_S, Qt::AltModifier, 4},    {Qt::Key_Space, Qt::NoModifier, 5},
+                 {Qt::Key_Space, Qt::NoModifier, 7}, {Qt::Key_Space, Qt::NoModifier, 8}};
+    for (const auto& s : steps) {
+        QTest::keyClick(&w, s.key, s.modifiers);
+        EXPECT_EQ(w.PageControlStatistics->currentIndex(), s.page);
+        EXPECT_TRUE(w.isVisible());
+    }
+    QTest::keyClick(&w, Qt::Key_Space);
+    EXPECT_FALSE(w.isVisible()) << "the last page closes the window";
+    EXPECT_EQ(w.PageControlStatistics->currentIndex(), 0);
+
+    ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(StatisticsWindow, SaveAsWritesAGifThatOtherReadersRead) {
+    T_Statistika w;
+    w.resize(800, 560);
+    ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString identify = QStandardPaths::findExecutable("identify");
+    const struct {
+        T_Statistika::Page page;
+        const char* proposed;
+    } pages[] = {{T_Statistika::TabQSOh, "QSOsPerH.gif"},
+                 {T_Statistika::TabStatisticsByAzimuth, "StatByAzimuth.gif"},
+                 {T_Statistika::TabWorkedULFIelds, "WorkedULFields.gif"}};
+    for (const auto& c : pages) {
+        w.PageControlStatistics->setCurrentIndex(c.page);
+        const QString path = home.filePath(QString("saved%1").arg(c.page)); // no extension
+        files.paths.push_back(path);
+        QPushButton* button = w.findChild<QPushButton*>(QString("SaveAs%1").arg(c.page));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_FALSE(files.requests.empty());
+        const FileDialogRequest& r = files.requests.back();
+        EXPECT_EQ(r.title, "Save graph as...");
+        EXPECT_EQ(r.filter, "GIF|*.gif");
+        EXPECT_EQ(r.fileName, c.proposed);
+        EXPECT_EQ(r.initialDir, home.path());
+
+        const QImage expected = w.pagePicture(c.page);
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName(QFile::encodeName(path + ".gif").constData(), &error);
+        ASSERT_TRUE(gif) << c.proposed << ": " << GifErrorString(error);
+        ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+        EXPECT_EQ(gif->SWidth, expected.width());
+        EXPECT_EQ(gif->SHeight, expected.height());
+        EXPECT_EQ(gif->ImageCount, 1);
+        DGifCloseFile(gif, &error);
+
+        const QImage back(path + ".gif");
+        ASSERT_FALSE(back.isNull());
+        // Error diffusion keeps the colour of an area on average: the picture's corner.
+        auto mean = [](const QImage& image) {
+            const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+            double r = 0, g = 0, b = 0;
+            const int n = 16;
+            for (int y = rgb.height() - n; y < rgb.height(); ++y)
+                for (int x = rgb.width() - n; x < rgb.width(); ++x) {
+                    r += qRed(rgb.pixel(x, y));
+                    g += qGreen(rgb.pixel(x, y));
+                    b += qBlue(rgb.pixel(x, y));
+                }
+            return std::array<double, 3>{r / (n * n), g / (n * n), b / (n * n)};
+        };
+        const auto want = mean(expected), got = mean(back);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[size_t(k)], want[size_t(k)], 12) << c.proposed << " channel " << k;
+        if (identify.isEmpty()) continue;
+        QProcess p;
+        p.start(identify, {"-format", "%m %w %h", path + ".gif"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()).trimmed(),
+                  QString("GIF %1 %2").arg(expected.width()).arg(expected.height()));
+    }
+    EXPECT_FALSE(identify.isEmpty()) << "scripts/install-deps installs ImageMagick";
+
+    // Cancel writes nothing; a folder that cannot take the file is told, not taken for saved.
+    const auto before = folderFiles(home.path());
+    QTest::mouseClick(w.findChild<QPushButton*>("SaveAs1"), Qt::LeftButton);
+    EXPECT_EQ(folderFiles(home.path()), before);
+    files.paths.push_back(home.filePath("missing/x.gif"));
+    QTest::mouseClick(w.findChild<QPushButton*>("SaveAs1"), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].startsWith("Cannot write "))
+        << prompter.messages[0].toStdString();
+}
+
+TEST_F(StatisticsWindow, HeadingPictureDrawsItsCircleWhereTheGeometrySays) {
+    const int width = 760, height = 500;
+    const HeadingGeometry g = HeadingDiagram(width, height);
+    const std::vector<QsoRecord> qsos = band();
+    const HeadingStats stats = HeadingPass(qsos, "JN76TO", 30, 1400);
+    QImage image(width, height, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        DrawHeadingPicture(p, width, height, stats);
+    }
+    auto darkNear = [&](double x, double y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(image.pixel(int(std::lround(x)) + dx, int(std::lround(y)) + dy)) < 128)
+                    return true;
+        return false;
+    };
+    // The outer and inner circles at 45 and 225 degrees, where no diameter runs.
+    const double c = std::cos(std::numbers::pi / 4);
+    for (double radius : {double(g.radius), std::round(g.radius / 2.0)}) {
+        EXPECT_TRUE(darkNear(g.cx + radius * c, g.cy - radius * c)) << radius;
+        EXPECT_TRUE(darkNear(g.cx - radius * c, g.cy + radius * c)) << radius;
+    }
+    EXPECT_FALSE(darkNear(g.cx + 0.75 * g.radius * c, g.cy + 0.75 * g.radius * c));
+    EXPECT_FALSE(darkNear(g.cx + 1.1 * g.radius * c, g.cy - 1.1 * g.radius * c));
+    // The frame of the diagram area.
+    EXPECT_EQ(image.pixel(160, height / 3), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(width - 1, height / 3), qRgb(0, 0, 0));
+}
+
+TEST_F(StatisticsWindow, QsoMapMarksTheTypedLocatorOnItsField) {
+    QDir(home.path()).mkpath("Maps");
+    QImage field(480, 480, QImage::Format_RGB32);
+    field.fill(QColor(0, 0, 200));
+    ASSERT_TRUE(WriteGif(field, home.filePath("Maps/JN.gif")));
+
+    T_QSOMap map;
+    map.setMapsFolder(home.filePath("Maps"));
+    map.WorkedWWL->setFixedSize(480, 480);
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    const QRgb lime = qRgb(0, 255, 0), blue = qRgb(0, 0, 200), white = qRgb(255, 255, 255);
+    const struct {
+        const char* text;
+        QString shown; // the locator the map keeps
+        QPoint at;
+        QRgb colour;
+    } cases[] = {
+        {"JN00AA", "JN00AA", {1, 479}, lime}, // sx = 2: x = 1
+        {"JN09AX", "JN09AX", {1, 1}, lime},   // the first sub-square's centre
+        {"JN90AX", "JN90AX", {433, 433}, lime},
+        {"JN76", "JN90AX", {433, 433}, lime}, // four characters do not reach the map
+        {"JN7?TO", "JN90AX", {433, 433}, lime},
+        {"JN09AX", "JN09AX", {433, 433}, blue},
+        {"IN90AX", "IN90AX", {240, 240}, white}, // no picture for IN: blank
+    };
+    for (const auto& c : cases) {
+        map.setLocator(c.text);
+        EXPECT_EQ(map.locator(), c.shown) << c.text;
+        const QImage shot = map.WorkedWWL->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shot.pixel(c.at), c.colour) << c.text;
+    }
+}
+
+TEST_F(StatisticsWindow, WorkedMapLaysTheFieldsSideBySideAndMarksScoringLocators) {
+    QDir(home.path()).mkpath("Maps");
+    const struct {
+        const char* field;
+        QColor colour;
+    } tiles[] = {{"JN", QColor(0, 0, 200)}, {"LN", QColor(200, 0, 0)}};
+    for (const auto& t : tiles) {
+        QImage tile(480, 240, QImage::Format_RGB32);
+        tile.fill(t.colour);
+        ASSERT_TRUE(WriteGif(tile, home.filePath(QString("Maps/%1.gif").arg(t.field))));
+    }
+    const std::vector<QsoRecord> qsos{qso("S51A", "10:00", 900, 900, "LN45MM"),
+                                      qso("S52A", "10:01", 900, 0, "JN50MM"), // no points
+                                      qso("S53A", "10:02", 900, 900, "JN5")};
+    const QRgb green = qRgb(0, 128, 0);
+    auto draw = [&](int width) {
+        QImage image(width, 240, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        DrawWorkedMap(p, width, 240, home.filePath("Maps"), "JN76TO", qsos);
+        return image;
+    };
+    auto greenPixels = [&](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == green;
+        return n;
+    };
+    // Wide enough: home tile at 960, LN two tiles east at 1920; LN45MM at 2137, 107.
+    const QImage wide = draw(2400);
+    EXPECT_EQ(wide.pixel(1000, 120), qRgb(0, 0, 200));
+    EXPECT_EQ(wide.pixel(2000, 120), qRgb(200, 0, 0));
+    EXPECT_EQ(wide.pixel(2137, 107), green);
+    EXPECT_EQ(wide.pixel(1500, 120), qRgb(255, 255, 255)) << "KN has no picture";
+    const int marks = greenPixels(wide);
+    EXPECT_GT(marks, 4);
+    EXPECT_LT(marks, 30) << "one mark only: the zero-point QSO and the bad locator get none";
+    // Too narrow for the second tile east: the mark is clipped.
+    EXPECT_EQ(greenPixels(draw(1000)), 0);
+}

@@ -1,0 +1,82 @@
+#include "common/TestSupport.h"
+#include "stats/MapPictures.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+struct ToolStatsTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString vhf = dir.filePath("c.vhf");
+    QString home = dir.filePath("home");
+    ToolResult tool(const QStringList& args) { return runTool(args, home); }
+    void add(const QString& call, const QString& time, const QString& locator) {
+        ASSERT_EQ(
+            tool({"add", vhf, "--band", "144 MHz", "--mode", "SSB", "--call", call, "--rcvd-nr",
+                  "1", "--locator", locator, "--date", "2026-05-02", "--time", time, "--yes"})
+                .exitCode,
+            0)
+            << call.toStdString();
+    }
+};
+} // namespace
+
+TEST_F(ToolStatsTest, PrintsThePassesAndWritesThePictures) {
+    ASSERT_EQ(tool({"new", vhf, "--call", "Q9ABC", "--locator", "JN75DS", "--bands",
+                    "144 MHz;432 MHz", "--name", "Stats"})
+                  .exitCode,
+              0);
+    add("S51A", "10:05", "JN76TO");
+    add("9A2X", "10:40", "JN85AA");
+    add("S53B", "13:20", "JN96XX");
+
+    const ToolResult r = tool({"stats", vhf, "--band", "144 MHz"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.lines();
+    ASSERT_GE(lines.size(), 4 + 1 + 9 + 3 + 1 + 2);
+    EXPECT_EQ(lines.mid(0, 4), QStringList({"10\t2", "11\t0", "12\t0", "13\t1"}));
+    EXPECT_TRUE(lines[4].startsWith("QRB/QSO = ")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].startsWith(">800 km\t"));
+    EXPECT_TRUE(lines[13].startsWith("<100 km\t"));
+    int classified = 0;
+    for (int i = 5; i < 14; ++i)
+        classified += lines[i].section('\t', 1).toInt();
+    EXPECT_EQ(classified, 3);
+    EXPECT_TRUE(lines[14].startsWith("QTF max 1\t"));
+    EXPECT_NE(lines[14], "QTF max 1\t-1");
+    EXPECT_TRUE(lines[16].startsWith("QTF max 3\t"));
+    EXPECT_EQ(lines[17], "Prefix\t0\t1\t2\t3\t4\t5\t6\t7\t8\t9\tsum\tpts\t% pts");
+    ASSERT_EQ(lines.size(), 20);
+    EXPECT_TRUE(lines[18].startsWith("9A\t0\t0\t1\t")) << lines[18].toStdString();
+    EXPECT_TRUE(lines[19].startsWith("S5\t0\t1\t0\t1\t")) << lines[19].toStdString();
+
+    const QString pictures = dir.filePath("pictures");
+    const ToolResult p = tool({"stats", vhf, "--band", "144 MHz", "--pictures", pictures});
+    ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
+    EXPECT_EQ(p.lines(), lines);
+    const QString identify = QStandardPaths::findExecutable("identify");
+    for (const char* name : {"StatByAzimuth.gif", "WorkedULFields.gif", "WorkedUL.gif"}) {
+        const QString path = QDir(pictures).filePath(name);
+        EXPECT_EQ(QImage(path).size(), QSize(760, 500)) << name;
+        if (identify.isEmpty()) continue;
+        QProcess id;
+        id.start(identify, {"-format", "%m %w %h", path});
+        ASSERT_TRUE(id.waitForFinished(30000));
+        EXPECT_EQ(QString::fromLatin1(id.readAllStandardOutput()).trimmed(), "GIF 760 500") << name;
+    }
+    // The worked map shows the shipped map of the home field: not a blank picture.
+    const QImage map =
+        QImage(QDir(pictures).filePath("WorkedUL.gif")).convertToFormat(QImage::Format_RGB32);
+    int land = 0;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            land += (map.pixel(x, y) & 0xffffff) == (WorldMap::Land & 0xffffff);
+    EXPECT_GT(land, 10000);
+
+    EXPECT_EQ(tool({"stats", vhf, "--band", "9 MHz"}).exitCode, 2);
+    EXPECT_EQ(tool({"stats", dir.filePath("none.vhf"), "--band", "144 MHz"}).exitCode, 1);
+}
