@@ -97,10 +97,10 @@ TEST_F(MainWindowTest, ReopensLastOpenedAndRemembersItAtTheEnd) {
         for (const char* m : {"ImportExport", "View", "Settings"})
             EXPECT_TRUE(w.menu(m)->isEnabled()) << m;
         // Entries whose windows are not there never pretend to work.
-        for (const char* a :
-             {"ViewBandMap", "ViewStatistics", "Options", "PortSetup", "Recalculate"})
+        for (const char* a : {"ViewBandMap", "ViewStatistics", "Recalculate"})
             EXPECT_FALSE(w.action(a)->isEnabled()) << a;
-        for (const char* a : {"F1", "SF10", "KeyerSettings", "ViewKeyerStatus"})
+        for (const char* a :
+             {"F1", "SF10", "KeyerSettings", "ViewKeyerStatus", "Options", "PortSetup"})
             EXPECT_TRUE(w.action(a)->isEnabled()) << a;
         EXPECT_EQ(w.recentList()->paths(), QStringList({path}));
         w.logForm()->Band->setCurrentIndex(0);

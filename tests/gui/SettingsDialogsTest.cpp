@@ -8,6 +8,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
+#include "platform/SerialLine.h"
 #include "settings/gui/OptionsUnit.h"
 #include "settings/gui/PortSetupUnit.h"
 #include "settings/gui/TorvelColor.h"
@@ -301,20 +302,21 @@ TEST_F(SettingsDialogsTest, ChangesReachTheLiveWindowsAndSurviveARestart) {
         ASSERT_NE(backup, nullptr);
         EXPECT_FALSE(backup->isActive());
         for (const char* b : {"DXC", "SHDX"})
-            if (QToolButton* button = w.button(b)) EXPECT_FALSE(button->isEnabled()) << b;
+            EXPECT_FALSE(w.button(b)->isEnabled()) << b;
 
         w.onDialog = [&](QDialog* d) {
             auto* dialog = qobject_cast<T_Options*>(d);
             ASSERT_NE(dialog, nullptr);
             typeInto(dialog->DefaultUL, "JO");
             typeInto(dialog->DashDotRatio, "40");
-            QTest::mouseClick(dialog->CWStopAutoCQ, Qt::LeftButton);
+            dialog->CWStopAutoCQ->click();
             dialog->CheckEnableBackup->setChecked(true);
+            typeInto(dialog->BackupDirectory, home.path());
             typeInto(dialog->EditBackupInterval, "30");
             typeInto(dialog->EditDXCHostName, "dxc.example.org");
-            QTest::mouseClick(dialog->BtnDXCAddSave, Qt::LeftButton);
+            dialog->BtnDXCAddSave->click();
             clickItem(dialog->ListDXClusters, "dxc.example.org:23");
-            QTest::mouseClick(dialog->BtnDXCSetAsDefault, Qt::LeftButton);
+            dialog->BtnDXCSetAsDefault->click();
             QTimer::singleShot(0, dialog, [dialog] { dialog->CloseButton->click(); });
         };
         w.openOptions(false);
@@ -324,7 +326,7 @@ TEST_F(SettingsDialogsTest, ChangesReachTheLiveWindowsAndSurviveARestart) {
         EXPECT_TRUE(backup->isActive());
         EXPECT_EQ(backup->interval(), 30000);
         for (const char* b : {"DXC", "SHDX"})
-            if (QToolButton* button = w.button(b)) EXPECT_TRUE(button->isEnabled()) << b;
+            EXPECT_TRUE(w.button(b)->isEnabled()) << b;
 
         // Interval 0 stops the timer even with backup on.
         w.onDialog = [&](QDialog* d) {
@@ -341,7 +343,7 @@ TEST_F(SettingsDialogsTest, ChangesReachTheLiveWindowsAndSurviveARestart) {
             ASSERT_NE(dialog, nullptr);
             const int index = w.serialPorts().indexOf(pty.endA());
             ASSERT_GE(index, 0);
-            QTest::mouseClick(dialog->CheckBoxCAT, Qt::LeftButton);
+            dialog->CheckBoxCAT->click();
             dialog->CATPortButtons->button(index)->click();
             typeInto(dialog->Frequency, "0");
             QTimer::singleShot(0, dialog, [dialog] { dialog->Cancel->click(); });
@@ -349,7 +351,7 @@ TEST_F(SettingsDialogsTest, ChangesReachTheLiveWindowsAndSurviveARestart) {
         w.openPortSetup();
         EXPECT_TRUE(w.portSettings().rigConnected);
         EXPECT_EQ(w.portSettings().speakerFreq, 800);
-        EXPECT_EQ(prompter.messages.size(), 1);
+        EXPECT_EQ(prompter.messages.size(), 1) << prompter.messages.join("|").toStdString();
         ASSERT_NE(w.logForm()->RigPort(), nullptr);
         EXPECT_TRUE(w.logForm()->RigPort()->isOpen());
         EXPECT_EQ(w.logForm()->RigPort()->portName(), pty.endA());
@@ -378,9 +380,9 @@ TEST_F(SettingsDialogsTest, GarbageSettingsOpenWithDefaultsAndAWarning) {
     EXPECT_EQ(w.options().modelType, "NONE");
     EXPECT_EQ(w.keyerControl()->ratios.dashDot, 30);
     EXPECT_EQ(w.portSettings().speakerFreq, 800);
-    EXPECT_TRUE(w.logForm()->statusText().contains("BackupInterval=-5"))
-        << w.logForm()->statusText().toStdString();
-    EXPECT_TRUE(w.logForm()->statusText().contains("3 more"));
+    EXPECT_TRUE(w.logForm()->StatusMessage->text().contains("[CW] DashDotRatio=lots"))
+        << w.logForm()->StatusMessage->text().toStdString();
+    EXPECT_TRUE(w.logForm()->StatusMessage->text().contains("3 more"));
     QTimer* backup = w.findChild<QTimer*>("BackupTimer");
     EXPECT_TRUE(backup->isActive());
     EXPECT_EQ(backup->interval(), 60000);
