@@ -24,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile second = IniFile::fromBytes({});
     again.save(second);
     if (first.toBytes() != second.toBytes()) std::abort();
-    if (header.ContestType != again.ContestType || header.PCall != again.PCall) std::abort();
+    // (Texts may change once: a line break inside a value is written as a space.)
+    if (header.ContestType != again.ContestType || header.bands.size() != again.bands.size())
+        std::abort();
+    for (size_t i = 0; i < header.bands.size(); ++i)
+        if (header.bands[i].Band != again.bands[i].Band) std::abort();
     for (int n : header.contestBandNumbers())
         if (n < 1 || n > 15) std::abort();
     return 0;

@@ -51,14 +51,6 @@ int RigModeFromText(const QString& text) {
     return -1;
 }
 
-QString KHzText(double kHz) {
-    QString t = QString::number(kHz, 'f', 3);
-    while (t.endsWith('0'))
-        t.chop(1);
-    if (t.endsWith('.')) t.chop(1);
-    return t;
-}
-
 QByteArray PackBcd(std::uint64_t value, int bytes, ByteOrder order) {
     QByteArray field(bytes, '\0');
     // Least significant pair first, then turned round when the most significant leads.

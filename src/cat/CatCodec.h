@@ -13,9 +13,6 @@ QString RigModeName(int code);
 // The code for a name or a number ("usb", "5"); -1 when unknown.
 int RigModeFromText(const QString& text);
 
-// kHz with the fraction it has, without trailing zeros: 144300, 14250.12, 144362.464.
-QString KHzText(double kHz);
-
 enum class ByteOrder : std::uint8_t { MostFirst, LeastFirst };
 
 // The value as 2 x bytes decimal digits, two to a byte, first digit in the high nibble; the

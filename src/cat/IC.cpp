@@ -7,8 +7,11 @@ constexpr std::uint16_t bit(int index) {
 // Baud-rate indexes: 2 = 300, 4 = 1200, 6 = 4800, 7 = 9600.
 } // namespace
 
-const CivModel Ic275{"IC-275", 0x10, 5, 4, bit(2) | bit(4) | bit(6) | bit(7), 0, 0, 400, 5000};
-const CivModel Ic735{"IC-735", 0x04, 4, 4, bit(4), 0, 0, 400, 5000};
+const CivModel Ic275{.name = "IC-275",
+                     .address = 0x10,
+                     .freqBytes = 5,
+                     .baudSet = bit(2) | bit(4) | bit(6) | bit(7)};
+const CivModel Ic735{.name = "IC-735", .address = 0x04, .freqBytes = 4, .baudSet = bit(4)};
 
 TIC::TIC(const CivModel& model, Clock* clock)
     : TStation(clock), model_(model), splitter_(receiveBuffer) {
@@ -33,9 +36,13 @@ QByteArray TIC::BuildPoll() {
 }
 
 QString TIC::CannotTune(double kHz) const {
-    if (!PackBcd(FrequencyUnits(kHz, 1000), model_.freqBytes, ByteOrder::LeastFirst).isEmpty())
+    // Nothing below the dial's zero (a transverter offset larger than the band).
+    if (kHz > 0 &&
+        !PackBcd(FrequencyUnits(kHz, 1000), model_.freqBytes, ByteOrder::LeastFirst).isEmpty())
         return {};
-    return QStringLiteral("The %1 cannot be set to %2 kHz").arg(model_.name).arg(KHzText(kHz));
+    return QStringLiteral("The %1 cannot be set to %2 kHz")
+        .arg(model_.name)
+        .arg(PlainFrequencyText(kHz));
 }
 
 QByteArray TIC::BuildSetFrequency(double kHz) {

@@ -6,14 +6,14 @@
 // One Icom radio: everything the CI-V family code needs to know about it.
 struct CivModel {
     const char* name;
-    std::uint8_t address;   // the radio's CI-V address
-    int freqBytes;          // BCD bytes of a frequency field (two digits each)
-    std::uint8_t baudIndex; // default baud rate, index into TStation::BaudRateNames()
-    std::uint16_t baudSet;  // baud rates offered, bit i for index i
-    std::uint8_t stopBits;
-    std::uint8_t parity;
-    unsigned firstPollMs; // until the radio first reports its mode
-    unsigned slowPollMs;  // from then on; its own change reports keep the display current
+    std::uint8_t address;       // the radio's CI-V address
+    int freqBytes;              // BCD bytes of a frequency field (two digits each)
+    std::uint8_t baudIndex = 4; // default baud rate (1200), index into BaudRateNames()
+    std::uint16_t baudSet;      // baud rates offered, bit i for index i
+    std::uint8_t stopBits = 0;  // one
+    std::uint8_t parity = 0;    // none
+    unsigned firstPollMs = 400; // until the radio first reports its mode
+    unsigned slowPollMs = 5000; // from then on; its own change reports keep the display current
 };
 
 extern const CivModel Ic275;

@@ -24,6 +24,10 @@ int TStation::baudRate() const {
     return defaultBaudRate < BaudRateNames().size() ? BaudRateNames()[defaultBaudRate].toInt() : 0;
 }
 
+StopBits TStation::lineStopBits() const {
+    return stopBits == 2 ? StopBits::Two : stopBits == 1 ? StopBits::OneAndHalf : StopBits::One;
+}
+
 void TStation::SetMode(int code) {
     if (code == mode_) return;
     const QByteArray telegram = BuildSetMode(code);

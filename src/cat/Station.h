@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SerialLine.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -69,8 +71,10 @@ class TStation {
     std::uint8_t stopBits = 2;
     std::uint8_t parity = 0;
     static const QStringList& BaudRateNames();
-    // The default baud rate in bits per second.
+    // The default baud rate in bits per second, and the line format, for the CAT port.
     int baudRate() const;
+    StopBits lineStopBits() const;
+    Parity lineParity() const { return Parity(parity); }
 
   protected:
     QByteArray receiveBuffer;

@@ -1,13 +1,10 @@
 #include "YAESU.h"
 
-#include <iterator>
-
 namespace {
 constexpr std::uint16_t bit(int index) {
     return std::uint16_t(1u << index);
 }
 // Baud-rate indexes: 6 = 4800, 7 = 9600, 10 = 38400, 12 = 57600.
-constexpr std::uint8_t B4800 = 6;
 
 using namespace RigMode;
 
@@ -32,118 +29,88 @@ const YaesuModeByte Ft1000MpReceived[] = {{0, LSB}, {1, USB},  {2, CW},    {3, A
 constexpr char Zeros[] = "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00";
 } // namespace
 
-const YaesuModel Ft817{"FT-817",
-                       B4800,
-                       bit(6) | bit(7) | bit(10),
-                       2,
-                       0,
-                       500,
-                       QByteArrayView("\x00\x00\x00\x00\x03", 5),
-                       {},
-                       false,
-                       ByteOrder::MostFirst,
-                       0x01,
-                       0x01,
-                       0,
-                       0x07,
-                       0,
-                       Ft817Sent,
-                       int(std::size(Ft817Sent)),
-                       true,
-                       5,
-                       YaesuVfoRule::None,
-                       0,
-                       5,
-                       YaesuFreqField::Bcd10Hz,
-                       4,
-                       0xFF,
-                       Ft817Received,
-                       int(std::size(Ft817Received))};
+const YaesuModel Ft817{
+    .name = "FT-817",
+    .baudSet = bit(6) | bit(7) | bit(10),
+    .poll = QByteArrayView("\x00\x00\x00\x00\x03", 5),
+    .freqOrder = ByteOrder::MostFirst,
+    .setFreqOpcodeA = 0x01,
+    .setFreqOpcodeB = 0x01,
+    .setModeOffset = 0,
+    .setModeOpcode = 0x07,
+    .modesSent = Ft817Sent,
+    .replyLength = 5,
+    .vfoRecord = 5,
+    .freqField = YaesuFreqField::Bcd10Hz,
+    .modeOffset = 4,
+    .modeMask = 0xFF,
+    .modesReceived = Ft817Received,
+};
 
 // CAT on, then read the main VFO's frequency and mode: a five-byte record like the FT-817's.
-const YaesuModel Ft847{"FT-847",
-                       B4800,
-                       bit(6) | bit(7) | bit(12),
-                       2,
-                       0,
-                       500,
-                       QByteArrayView("\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03", 10),
-                       QByteArrayView(Zeros, 5),
-                       false,
-                       ByteOrder::MostFirst,
-                       0x01,
-                       0x01,
-                       0,
-                       0x07,
-                       0,
-                       Ft847Sent,
-                       int(std::size(Ft847Sent)),
-                       false,
-                       5,
-                       YaesuVfoRule::None,
-                       0,
-                       5,
-                       YaesuFreqField::Bcd10Hz,
-                       4,
-                       0xFF,
-                       Ft847Received,
-                       int(std::size(Ft847Received))};
+const YaesuModel Ft847{
+    .name = "FT-847",
+    .baudSet = bit(6) | bit(7) | bit(12),
+    .poll = QByteArrayView("\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03", 10),
+    .prefix = QByteArrayView(Zeros, 5),
+    .freqOrder = ByteOrder::MostFirst,
+    .setFreqOpcodeA = 0x01,
+    .setFreqOpcodeB = 0x01,
+    .setModeOffset = 0,
+    .setModeOpcode = 0x07,
+    .modesSent = Ft847Sent,
+    .unknownModeSendsDefault = false,
+    .replyLength = 5,
+    .vfoRecord = 5,
+    .freqField = YaesuFreqField::Bcd10Hz,
+    .modeOffset = 4,
+    .modeMask = 0xFF,
+    .modesReceived = Ft847Received,
+};
 
-const YaesuModel Ft920{"FT-920",
-                       B4800,
-                       bit(6),
-                       2,
-                       0,
-                       500,
-                       QByteArrayView("\x00\x00\x00\x00\xFA\x00\x00\x00\x03\x10", 10),
-                       {},
-                       true,
-                       ByteOrder::LeastFirst,
-                       0x0A,
-                       0x8A,
-                       3,
-                       0x0C,
-                       0x80,
-                       Ft920Sent,
-                       int(std::size(Ft920Sent)),
-                       true,
-                       33,
-                       YaesuVfoRule::Ft920,
-                       5,
-                       14,
-                       YaesuFreqField::BinaryHz,
-                       7,
-                       0x07,
-                       Ft920Received,
-                       int(std::size(Ft920Received))};
+const YaesuModel Ft920{
+    .name = "FT-920",
+    .baudSet = bit(6),
+    .poll = QByteArrayView("\x00\x00\x00\x00\xFA\x00\x00\x00\x03\x10", 10),
+    .pollClearsBuffer = true,
+    .freqOrder = ByteOrder::LeastFirst,
+    .setFreqOpcodeA = 0x0A,
+    .setFreqOpcodeB = 0x8A,
+    .setModeOffset = 3,
+    .setModeOpcode = 0x0C,
+    .vfoBModeFlag = 0x80,
+    .modesSent = Ft920Sent,
+    .replyLength = 33,
+    .vfoRule = YaesuVfoRule::Ft920,
+    .flagBytes = 5,
+    .vfoRecord = 14,
+    .freqField = YaesuFreqField::BinaryHz,
+    .modeOffset = 7,
+    .modeMask = 0x07,
+    .modesReceived = Ft920Received,
+};
 
-const YaesuModel Ft1000Mp{"FT-1000MP",
-                          B4800,
-                          bit(6),
-                          2,
-                          0,
-                          500,
-                          QByteArrayView("\x00\x00\x00\x00\xFA\x00\x00\x00\x03\x10", 10),
-                          {},
-                          true,
-                          ByteOrder::LeastFirst,
-                          0x0A,
-                          0x8A,
-                          3,
-                          0x0C,
-                          0x80,
-                          Ft920Sent,
-                          int(std::size(Ft920Sent)),
-                          true,
-                          37,
-                          YaesuVfoRule::Ft1000Mp,
-                          5,
-                          16,
-                          YaesuFreqField::Binary16ths,
-                          7,
-                          0x07,
-                          Ft1000MpReceived,
-                          int(std::size(Ft1000MpReceived))};
+const YaesuModel Ft1000Mp{
+    .name = "FT-1000MP",
+    .baudSet = bit(6),
+    .poll = QByteArrayView("\x00\x00\x00\x00\xFA\x00\x00\x00\x03\x10", 10),
+    .pollClearsBuffer = true,
+    .freqOrder = ByteOrder::LeastFirst,
+    .setFreqOpcodeA = 0x0A,
+    .setFreqOpcodeB = 0x8A,
+    .setModeOffset = 3,
+    .setModeOpcode = 0x0C,
+    .vfoBModeFlag = 0x80,
+    .modesSent = Ft920Sent,
+    .replyLength = 37,
+    .vfoRule = YaesuVfoRule::Ft1000Mp,
+    .flagBytes = 5,
+    .vfoRecord = 16,
+    .freqField = YaesuFreqField::Binary16ths,
+    .modeOffset = 7,
+    .modeMask = 0x07,
+    .modesReceived = Ft1000MpReceived,
+};
 
 namespace {
 std::uint32_t BigEndian(const QByteArray& bytes, int from) {
@@ -177,8 +144,8 @@ std::optional<YaesuReport> DecodeYaesu(const YaesuModel& m, const QByteArray& re
         break;
     }
     const auto byte = std::uint8_t(std::uint8_t(rec[m.modeOffset]) & m.modeMask);
-    for (int i = 0; i < m.modesReceivedCount; ++i)
-        if (m.modesReceived[i].byte == byte) r.mode = m.modesReceived[i].code;
+    for (const YaesuModeByte& mb : m.modesReceived)
+        if (mb.byte == byte) r.mode = mb.code;
     return r;
 }
 
@@ -196,8 +163,11 @@ QByteArray TYaesu::BuildPoll() {
 }
 
 QString TYaesu::CannotTune(double kHz) const {
-    if (!PackBcd(FrequencyUnits(kHz, 100), 4, model_.freqOrder).isEmpty()) return {};
-    return QStringLiteral("The %1 cannot be set to %2 kHz").arg(model_.name).arg(KHzText(kHz));
+    // Nothing below the dial's zero (a transverter offset larger than the band).
+    if (kHz > 0 && !PackBcd(FrequencyUnits(kHz, 100), 4, model_.freqOrder).isEmpty()) return {};
+    return QStringLiteral("The %1 cannot be set to %2 kHz")
+        .arg(model_.name)
+        .arg(PlainFrequencyText(kHz));
 }
 
 QByteArray TYaesu::BuildSetFrequency(double kHz) {
@@ -210,8 +180,8 @@ QByteArray TYaesu::BuildSetFrequency(double kHz) {
 QByteArray TYaesu::BuildSetMode(int code) {
     code &= 0x7F;
     std::optional<std::uint8_t> byte;
-    for (int i = 0; i < model_.modesSentCount && !byte; ++i)
-        if (model_.modesSent[i].code == code) byte = model_.modesSent[i].byte;
+    for (const YaesuModeByte& mb : model_.modesSent)
+        if (!byte && mb.code == code) byte = mb.byte;
     if (!byte && model_.unknownModeSendsDefault) byte = 0;
     if (!byte) return {};
     QByteArray command(5, '\0');

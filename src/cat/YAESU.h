@@ -4,6 +4,7 @@
 #include "CatCodec.h"
 
 #include <optional>
+#include <span>
 
 // Which flag bits say that VFO A is in use, and so which VFO record of a status reply to read.
 enum class YaesuVfoRule : std::uint8_t {
@@ -27,14 +28,14 @@ struct YaesuModeByte {
 // One Yaesu radio as a table row: the family code never asks which model it talks to.
 struct YaesuModel {
     const char* name;
-    std::uint8_t baudIndex; // index into TStation::BaudRateNames()
+    std::uint8_t baudIndex = 6; // 4800, index into TStation::BaudRateNames()
     std::uint16_t baudSet;
-    std::uint8_t stopBits;
-    std::uint8_t parity;
-    unsigned pollMs;
-    QByteArrayView poll;   // written in one go
-    QByteArrayView prefix; // written before every set command (CAT on), may be empty
-    bool pollClearsBuffer;
+    std::uint8_t stopBits = 2;
+    std::uint8_t parity = 0;
+    unsigned pollMs = 500;
+    QByteArrayView poll;        // written in one go
+    QByteArrayView prefix = {}; // written before every set command (CAT on), may be empty
+    bool pollClearsBuffer = false;
     // Set frequency: four BCD bytes of 10 Hz units, then the opcode (VFO A, else VFO B).
     ByteOrder freqOrder;
     std::uint8_t setFreqOpcodeA;
@@ -42,20 +43,18 @@ struct YaesuModel {
     // Set mode: the mode byte at this offset of the five bytes, then the opcode.
     int setModeOffset;
     std::uint8_t setModeOpcode;
-    std::uint8_t vfoBModeFlag; // added to the mode byte when VFO A is not in use
-    const YaesuModeByte* modesSent;
-    int modesSentCount;
-    bool unknownModeSendsDefault; // a code not in the table sends byte 0; else nothing
+    std::uint8_t vfoBModeFlag = 0; // added to the mode byte when VFO A is not in use
+    std::span<const YaesuModeByte> modesSent;
+    bool unknownModeSendsDefault = true; // a code not in the table sends byte 0; else nothing
     // Status reply.
     int replyLength;
-    YaesuVfoRule vfoRule;
-    int flagBytes; // before the VFO records
-    int vfoRecord; // length of one VFO record
+    YaesuVfoRule vfoRule = YaesuVfoRule::None;
+    int flagBytes = 0; // before the VFO records
+    int vfoRecord;     // length of one VFO record
     YaesuFreqField freqField;
     int modeOffset; // of the mode byte in the record
     std::uint8_t modeMask;
-    const YaesuModeByte* modesReceived;
-    int modesReceivedCount;
+    std::span<const YaesuModeByte> modesReceived;
 };
 
 extern const YaesuModel Ft817;

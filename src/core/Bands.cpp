@@ -63,6 +63,14 @@ QString BandOfFrequency(double kHz) {
     return {};
 }
 
+QString PlainFrequencyText(double kHz) {
+    QString s = QString::number(kHz, 'f', 3);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.')) s.chop(1);
+    return s;
+}
+
 double DefaultFrequency(const QString& band) {
     const BandInfo* b = FindBand(band);
     return b ? b->defaultKHz : 0;

@@ -36,6 +36,8 @@ QString BandShortName(int position); // empty outside 1..15
 // "144,300.00 kHz" with English number settings: grouped, two decimals, at most
 // 8 significant digits; from 100 000 000 kHz up in scientific notation ("1.2E8 kHz").
 QString FrequencyText(double kHz, const QLocale& locale = QLocale());
+// kHz as stored and printed: the fraction it has and no trailing zeros ("144300", "14250.12").
+QString PlainFrequencyText(double kHz);
 
 // ---- Band bit sets ----------------------------------------------------------------------
 // Band n is worth 2^(15 - n): "50 MHz" is 16384, "248 GHz" is 1. The same layout serves the

@@ -45,7 +45,8 @@ QString engineMessage(sqlite3* db) {
     QString m = QString::fromUtf8(sqlite3_errmsg(db));
     // A refused write or open names the system's reason too ("No space left on device").
     const int rc = sqlite3_errcode(db) & 0xFF;
-    const int sys = sqlite3_system_errno(db);
+    // The engine keeps no errno for a full disk; it only ever means this one.
+    const int sys = rc == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db);
     if (sys != 0 && (rc == SQLITE_FULL || rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN ||
                      rc == SQLITE_READONLY || rc == SQLITE_PERM))
         m += ": " + QString::fromLocal8Bit(std::strerror(sys));
@@ -518,6 +519,13 @@ class SharedTable {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// A repaired table that is whole, waiting to take the table's name.
+QString repairedPathFor(const QString& datPath) {
+    return datPath + ".repaired";
+}
+} // namespace
+
 namespace TableEngine {
 QString idxPathFor(const QString& datPath) {
     QString p = datPath;
@@ -611,6 +619,7 @@ RepairResult repair(const QString& datPath) {
     // point leaves either the damaged table or a complete repaired one ready to be swapped in.
     const QString building = datPath + ".repair";
     QFile::remove(building);
+    QFile::remove(building + "-journal");
     {
         sqlite3* db = openDb(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         DbCloser closer{db};
@@ -635,10 +644,6 @@ RepairResult repair(const QString& datPath) {
     finishRepair(datPath);
     result.repaired = true;
     return result;
-}
-
-QString repairedPathFor(const QString& datPath) {
-    return datPath + ".repaired";
 }
 
 bool finishRepair(const QString& datPath) {

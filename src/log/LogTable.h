@@ -40,7 +40,6 @@ struct RepairResult {
 // as <base>.dat.damaged. Nothing is changed when the table is sound. The repaired table is
 // made whole as <base>.dat.repaired before it replaces the damaged one.
 RepairResult repair(const QString& datPath);
-QString repairedPathFor(const QString& datPath);
 // Puts a whole repaired table left by an interrupted repair in place; false when there is none.
 bool finishRepair(const QString& datPath);
 // A consistent copy (also while others are writing), with its index file.

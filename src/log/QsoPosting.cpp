@@ -43,14 +43,6 @@ void reread(const ContestFile& contest) {
     const_cast<LogCursor&>(contest.tekmovanjeTable).refresh();
 }
 
-QString frequencyText(double kHz) {
-    QString s = QString::number(kHz, 'f', 3);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.')) s.chop(1);
-    return s;
-}
-
 qint32 points(qint64 v, qint64 km) {
     return qint32(std::clamp<qint64>(v * km, INT32_MIN, INT32_MAX));
 }
@@ -228,7 +220,7 @@ QsoRecord NewRecord(const ContestFile& contest, const EntryValues& e,
     r.Date = e.date;
     r.Time = hhmm(e.time);
     r.Band = e.band;
-    r.Freq = frequencyText(e.frequencyKHz);
+    r.Freq = PlainFrequencyText(e.frequencyKHz);
     r.Sent_QSO_number = e.sentNumber.toInt();
     r.Call = e.call;
     r.BaseCall = BaseCall(e.call);

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FileChooser.h"
 #include "Prompter.h"
+#include "SerialLine.h"
 #include "Speaker.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ Prompter* thePrompter = &fallbackPrompter;
 FileChooser* theFiles = &fallbackFiles;
 Speaker* theSpeaker = &silentSpeaker;
 QString theHome;
+std::function<std::unique_ptr<SerialLine>()> theSerialLineMaker;
 
 QString withSlash(QString dir) {
     dir = QDir::cleanPath(QDir(dir).absolutePath());
@@ -51,6 +53,14 @@ void setFiles(FileChooser* f) {
 }
 void setSpeaker(Speaker* s) {
     theSpeaker = s ? s : &silentSpeaker;
+}
+
+std::unique_ptr<SerialLine> newSerialLine() {
+    if (theSerialLineMaker) return theSerialLineMaker();
+    return std::make_unique<QtSerialLine>();
+}
+void setSerialLineMaker(std::function<std::unique_ptr<SerialLine>()> maker) {
+    theSerialLineMaker = std::move(maker);
 }
 
 QString homeFolder() {

@@ -1,10 +1,13 @@
 #pragma once
 #include <QString>
+#include <functional>
+#include <memory>
 
 class Clock;
 class Prompter;
 class FileChooser;
 class Speaker;
+class SerialLine;
 
 // The outside effects the program uses. app/ (and ostrelog-tool) install the real ones;
 // tests install doubles. Nothing else creates them.
@@ -17,6 +20,9 @@ void setClock(Clock* c);
 void setPrompter(Prompter* p);
 void setFiles(FileChooser* f);
 void setSpeaker(Speaker* s);
+// A new serial line (closed): Qt SerialPort unless a test installs its own maker.
+std::unique_ptr<SerialLine> newSerialLine();
+void setSerialLineMaker(std::function<std::unique_ptr<SerialLine>()> maker);
 
 // The home folder: settings, UserInfo.ini, the call library, Country.dat, Maps/.
 // --home DIR, else $OSTRELOG_HOME, else ~/.local/share/Ostrelog. Always ends with "/".

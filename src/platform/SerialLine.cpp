@@ -41,7 +41,7 @@ QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()) {
     QObject::connect(port_.get(), &QSerialPort::errorOccurred,
                      [this](QSerialPort::SerialPortError e) {
                          // Only failures of an open line are reported here; open() returns its own.
-                         if (e == QSerialPort::NoError || !port_->isOpen()) return;
+                         if (e == QSerialPort::NoError || !port_->isOpen() || settingLines_) return;
                          const QString text = port_->errorString();
                          if (e == QSerialPort::ResourceError) port_->close();
                          if (onError) onError(text);
@@ -96,15 +96,19 @@ bool QtSerialLine::write(const QByteArray& bytes) {
 
 bool QtSerialLine::setDtr(bool on) {
     if (!port_->isOpen()) return false;
-    const bool ok = port_->setDataTerminalReady(on);
     // A pseudo-terminal has no modem lines; that is no failure of the line itself.
+    settingLines_ = true;
+    const bool ok = port_->setDataTerminalReady(on);
+    settingLines_ = false;
     if (!ok) port_->clearError();
     return ok;
 }
 
 bool QtSerialLine::setRts(bool on) {
     if (!port_->isOpen()) return false;
+    settingLines_ = true;
     const bool ok = port_->setRequestToSend(on);
+    settingLines_ = false;
     if (!ok) port_->clearError();
     return ok;
 }

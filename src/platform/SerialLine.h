@@ -38,7 +38,8 @@ class SerialLine {
     std::function<void(const QString& message)> onError;
 };
 
-// The real line, on Qt SerialPort.
+// The real line, on Qt SerialPort. It belongs to the thread that created it (the keyer's
+// thread creates its own) and is used from that thread only.
 class QtSerialLine : public SerialLine {
   public:
     QtSerialLine();
@@ -57,6 +58,7 @@ class QtSerialLine : public SerialLine {
 
   private:
     std::unique_ptr<QSerialPort> port_;
+    bool settingLines_ = false; // a refused modem line is reported by the return value only
 };
 
 // Test double: keeps what is written and the modem lines; receive() hands bytes in.

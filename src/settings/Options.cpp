@@ -192,6 +192,13 @@ QString Options::defaultCluster() const {
                : QString();
 }
 
+int Options::catBaud() const {
+    const QString rate = CATFunctions::BaudRates(modelType).contains(baudRate)
+                             ? baudRate
+                             : CATFunctions::DefaultBaudRate(modelType);
+    return rate.toInt();
+}
+
 int Options::backupTimerMs() const {
     return enableBackup && backupInterval > 0 ? backupInterval * 1000 : 0;
 }

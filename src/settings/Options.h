@@ -74,6 +74,9 @@ struct Options {
 
     // The default cluster entry; empty when the index is outside the list.
     QString defaultCluster() const;
+    // The CAT port speed for the model: the chosen rate when the model offers it, else the
+    // model's default (a radio set to 9600 baud is not reached at 4800).
+    int catBaud() const;
     // The backup timer's interval in ms; 0 while backup is off.
     int backupTimerMs() const;
 };

@@ -14,10 +14,8 @@ int libraryImport(QStringList& args) {
     const QString path = takeReadableFile(args, "library file");
     expectNoMore(args);
     CallLibrary library;
-    if (!library.attach(Platform::homeFolder())) {
-        err(library.error());
-        return 1;
-    }
+    // A library that cannot be read is no reason to stop: the import replaces it.
+    library.attach(Platform::homeFolder());
     const CallLibrary::ImportResult r = library.importFile(path);
     if (!r.ok) {
         err(r.error);

@@ -4,6 +4,7 @@
 #include "cat/CATFunctions.h"
 #include "cat/CatCodec.h"
 #include "cat/Station.h"
+#include "platform/Platform.h"
 #include "platform/SerialLine.h"
 
 #include <QCoreApplication>
@@ -102,11 +103,9 @@ int rig(QStringList& args) {
         }
     }
 
-    QtSerialLine line;
-    const QString why = line.open(port, baud, Parity(s->parity), 8,
-                                  s->stopBits == 2   ? StopBits::Two
-                                  : s->stopBits == 1 ? StopBits::OneAndHalf
-                                                     : StopBits::One);
+    const std::unique_ptr<SerialLine> serial = Platform::newSerialLine();
+    SerialLine& line = *serial;
+    const QString why = line.open(port, baud, s->lineParity(), 8, s->lineStopBits());
     if (!why.isEmpty()) {
         err(why);
         return 1;
@@ -118,7 +117,7 @@ int rig(QStringList& args) {
     s->OnSendTelegram = [&](const QByteArray& b) { line.write(b); };
     s->OnChangeFrequency = [&](double f) {
         reported = true;
-        out("freq=" + KHzText(f));
+        out("freq=" + PlainFrequencyText(f));
         fflush(stdout);
     };
     s->OnChangeMode = [&](int m) {

@@ -310,8 +310,11 @@ TEST(Station, BaseDriverAppliesAtOnceAndNeverPolls) {
 
 TEST(Station, AFrequencyTheRadioCannotTakeIsNotSentAndSaysWhy) {
     ManualClock clock;
-    for (const auto& [model, kHz] : std::vector<std::pair<const char*, double>>{
-             {"IC-735", 144300}, {"FT-817", 1296200}, {"FT-920", 2320100}}) {
+    for (const auto& [model, kHz] : std::vector<std::pair<const char*, double>>{{"IC-735", 144300},
+                                                                                {"FT-817", 1296200},
+                                                                                {"FT-920", 2320100},
+                                                                                {"FT-817", -2000},
+                                                                                {"IC-275", -0.5}}) {
         SCOPED_TRACE(model);
         auto s = driver(model, clock);
         StationEvents e;

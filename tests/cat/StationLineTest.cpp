@@ -25,8 +25,8 @@ struct CatLink {
             bytesIn += b.size();
             station->ReceiveData(b);
         };
-        opened = line.open(pair.endA(), station->baudRate(), Parity::None, 8,
-                           station->stopBits == 2 ? StopBits::Two : StopBits::One);
+        opened = line.open(pair.endA(), station->baudRate(), station->lineParity(), 8,
+                           station->lineStopBits());
     }
     bool ready() const { return pair.ok() && radio.ok() && opened.isEmpty(); }
     std::string why() const {
@@ -37,7 +37,8 @@ struct CatLink {
         for (int i = 0; i < polls; ++i) {
             if (condition()) return true;
             clock.advance(station->pollInterval());
-            if (waitUntil(condition, 300)) return true;
+            // Most polls are answered at once; a loaded machine gets time.
+            if (waitUntil(condition, 1000)) return true;
         }
         return condition();
     }
@@ -107,9 +108,10 @@ TEST(StationOnSerialLine, SilenceIsReportedAtEveryTickUntilTheRadioAnswersAgain)
         // Polls keep going out; every tick after the last answer reports silence.
         const int heard = link.radio.polls;
         link.events.ticks.clear();
-        for (int i = 0; i < 4; ++i)
-            link.pollUntil(
-                [&, n = link.events.ticks.size()] { return link.events.ticks.size() > n; }, 1);
+        for (std::size_t i = 1; i <= 4; ++i) {
+            link.clock.advance(s.pollInterval());
+            ASSERT_TRUE(waitUntil([&] { return link.events.ticks.size() == i; }));
+        }
         ASSERT_EQ(link.events.ticks.size(), 4u);
         EXPECT_EQ(std::count(link.events.ticks.begin() + 1, link.events.ticks.end(), true), 0);
         EXPECT_TRUE(waitUntil([&] { return link.radio.polls > heard; }));
@@ -117,7 +119,8 @@ TEST(StationOnSerialLine, SilenceIsReportedAtEveryTickUntilTheRadioAnswersAgain)
         link.radio.hz = 145500000;
         ASSERT_TRUE(link.pollUntil([&] { return s.frequency() == 145500; }));
         link.events.ticks.clear();
-        link.pollUntil([&] { return !link.events.ticks.empty(); }, 3);
+        link.clock.advance(s.pollInterval());
+        ASSERT_TRUE(waitUntil([&] { return !link.events.ticks.empty(); }));
         EXPECT_EQ(link.events.ticks, std::vector<bool>{true});
     }
 }

@@ -64,10 +64,14 @@ TEST(CoreTool, RuleCommandsRefuseBadArguments) {
     };
     for (const QStringList& args : usage)
         EXPECT_EQ(runTool(args, home.path()).exitCode, 2) << args.join(' ').toStdString();
-    const ToolResult r =
-        runTool({"country", "Q5", "--table", home.filePath("none.dat")}, home.path());
+    // A table that cannot be read is a bad argument; one that is read and refused fails.
+    ToolResult r = runTool({"country", "Q5", "--table", home.filePath("none.dat")}, home.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("no such file")) << r.err.toStdString();
+    writeAll(home.filePath("bad.dat"), "not a table\r\n");
+    r = runTool({"country", "Q5", "--table", home.filePath("bad.dat")}, home.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("Cannot open")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("not a country table")) << r.err.toStdString();
 }
 
 TEST(CoreTool, CountryUsesTheShippedTable) {

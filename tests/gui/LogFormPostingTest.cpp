@@ -134,7 +134,8 @@ TEST_F(LogFormPostingTest, TypeZeroQsoIsStoredWithItsDistanceAndTheLineStartsAga
     EXPECT_EQ(r.Duplicate_QSO, "");
     EXPECT_EQ(r.Remarks, "");
     EXPECT_EQ(r.Operator, "Q9OP");
-    EXPECT_EQ(r.Last_updated.toString(Qt::ISODate), clock.localNow().toString(Qt::ISODate));
+    EXPECT_EQ(r.Last_updated.toString("yyyy-MM-dd hh:mm:ss"),
+              clock.localNow().toString("yyyy-MM-dd hh:mm:ss"));
 
     // The next entry line, the next serial number and the score line at once.
     EXPECT_EQ(entryLine(), QStringList({"", "", "", "JN"}));

@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QMap>
 #include <iostream>
+#include <sqlite3.h>
 
 namespace {
 
@@ -133,7 +135,7 @@ TEST_F(EdiImportTest, QsoFieldsDistanceAndPoints) {
 
 TEST_F(EdiImportTest, ImportedQsosCarryBaseCallAndHeadingForTheDupeCheck) {
     QStringList l = ownLines();
-    l[41] = "260502;1410;9A1A/P;1;59;002;55;012;;JN85AA;0;;;;";
+    l[41] = "260502;1410;9A1A/P;1;59;002;55;012;;JN85AA;;;;;"; // scores: a dupe when met again
     ASSERT_TRUE(importBytes(crlf(l)).ok);
     const auto rows = band("432 MHz");
     ASSERT_EQ(rows.size(), 2u);
@@ -180,14 +182,21 @@ TEST_F(EdiImportTest, AWriteThatFailsChangesNeitherQsosNorHeader) {
     EXPECT_EQ(readAll(path), descriptor);
     QDir(path + ".tmp~").removeRecursively();
 
-    // The table refuses the second QSO (the same key twice) after the band was deleted: the
-    // whole import goes back, the old QSO stays and so does the header.
-    QStringList twice = ownLines();
-    twice[39] = "[QSORecords;3]";
-    twice.insert(41, twice[40]);
-    r = importBytes(crlf(twice));
+    // The table refuses the second QSO after the band was deleted and the first one stored:
+    // the whole import goes back, the old QSO stays and so does the header.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(contest.datPath()).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON QSO WHEN NEW.Call='9A1A' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused in the middle'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    r = importBytes(crlf(ownLines()));
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains("UNIQUE")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("refused in the middle")) << r.message.toStdString();
     const auto rows = band("432 MHz");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Call, "OLD432");

@@ -99,6 +99,16 @@ TEST(CountryTable, ReadsCtyDatEntities) {
     EXPECT_EQ(table->basePrefix("Q5I1AB"), "Q5"); // the island is not on the list
     EXPECT_FALSE(CountryTable::fromCtyDat("garbage", &error));
     EXPECT_FALSE(CountryTable::fromCtyDat("", &error));
+
+    // A file cut short anywhere inside its last entry is refused, not half read.
+    const int lastEntry = int(cty.indexOf("Reef:"));
+    for (const int cut : {lastEntry + 10, int(cty.indexOf("=Q9R")), int(cty.size()) - 3}) {
+        error.clear();
+        EXPECT_FALSE(CountryTable::fromCtyDat(cty.left(cut), &error)) << cut;
+        EXPECT_TRUE(error.contains("not closed")) << cut << ": " << error.toStdString();
+    }
+    // Cut after an entry's ";": the entries before it stand.
+    EXPECT_TRUE(CountryTable::fromCtyDat(cty.left(lastEntry), &error));
 }
 
 TEST(CountryTable, ShippedTableKnowsEuropeanCountries) {

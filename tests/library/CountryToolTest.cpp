@@ -9,9 +9,10 @@ TEST(CountryTool, CallShowsBaseCallPrefixAndCountry) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.lines(),
               QStringList({"BaseCall: S51ABC", "Prefix: OE0", "Digit: 0", "Country: OE"}));
+    // A table that cannot be read is a bad argument.
     r = runTool({"call", "S51ABC", "--table", home.filePath("none.dat")}, home.path());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("Cannot open"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("no such file"));
 }
 
 TEST(CountryTool, CountryTableFromCtyDat) {

@@ -287,7 +287,7 @@ TEST(LogTable, RepairGoesOnPastDamageInTheMiddle) {
     std::vector<QsoRecord> rows;
     for (int i = 1; i <= 3000; ++i) {
         rows.push_back(qso("144 MHz", i, "Q9R" + QString::number(i), i % 60));
-        rows.back().Remarks = "remark " + QString::number(i) + " " + QString(30, 'r');
+        rows.back().Remarks = "remark " + QString::number(i) + " " + QString(20, 'r');
     }
     t.cursor.appendRecords(rows);
     t.cursor.close();
@@ -296,8 +296,8 @@ TEST(LogTable, RepairGoesOnPastDamageInTheMiddle) {
     ASSERT_GE(pageSize, 512);
     // The pages holding rows (the remarks are stored there only), in file order.
     std::vector<int> rowPages;
-    for (qsizetype at = bytes.indexOf(QByteArray(30, 'r')); at >= 0;
-         at = bytes.indexOf(QByteArray(30, 'r'), at + 30)) {
+    for (qsizetype at = bytes.indexOf(QByteArray(20, 'r')); at >= 0;
+         at = bytes.indexOf(QByteArray(20, 'r'), at + 20)) {
         const int page = int(at / pageSize);
         if (rowPages.empty() || rowPages.back() != page) rowPages.push_back(page);
     }
@@ -325,7 +325,7 @@ TEST(LogTable, RepairGoesOnPastDamageInTheMiddle) {
         ASSERT_GT(nr, last);
         last = nr;
         EXPECT_EQ(q.Call, "Q9R" + QString::number(nr));
-        EXPECT_EQ(q.Remarks, "remark " + QString::number(nr) + " " + QString(30, 'r'));
+        EXPECT_EQ(q.Remarks, "remark " + QString::number(nr) + " " + QString(20, 'r'));
         EXPECT_EQ(q.Time, QTime(14, nr % 60));
         EXPECT_EQ(q.Band, "144 MHz");
     }

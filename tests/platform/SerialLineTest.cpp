@@ -96,10 +96,14 @@ TEST(SerialLine, ModemLinesOnAPseudoTerminalDoNotBreakTheLine) {
     QtSerialLine a, b;
     ASSERT_EQ(a.open(pair.endA(), 9600), "");
     ASSERT_EQ(b.open(pair.endB(), 9600), "");
-    // A pseudo-terminal has no DTR or RTS; asking must not close the line.
+    // A pseudo-terminal has no DTR or RTS; asking neither closes the line nor reports a
+    // failure of it.
+    QStringList errors;
+    a.onError = [&](const QString& e) { errors << e; };
     a.setDtr(true);
     a.setRts(false);
     EXPECT_TRUE(a.isOpen());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(", ").toStdString();
     Collector atB;
     atB.attach(b);
     ASSERT_TRUE(a.write("ok"));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,12 +16,13 @@ struct ToolFailureTest : ::testing::Test {
     QTemporaryDir dir;
     QString home = dir.filePath("home");
     ToolResult tool(const QStringList& args) { return runTool(args, home); }
-    // A contest with two QSOs on 144 MHz.
+    // A contest with two QSOs on 144 MHz, ready for an export.
     void makeContest(const QString& vhf) {
-        ASSERT_EQ(tool({"new", vhf, "--call", "Q9ABC", "--locator", "JN75DS", "--bands",
-                        "144 MHz;432 MHz"})
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            tool({"new", vhf, "--call", "Q9ABC", "--locator", "JN75DS", "--bands",
+                  "144 MHz;432 MHz", "--date-start", "02.05.2026", "--date-end", "03.05.2026"})
+                .exitCode,
+            0);
         for (const char* call : {"Q1A", "Q1B"})
             ASSERT_EQ(
                 tool({"add", vhf, "--band", "144 MHz", "--mode", "SSB", "--call", call, "--rcvd-nr",

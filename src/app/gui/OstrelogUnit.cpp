@@ -242,7 +242,8 @@ void T_Ostrelog::buildMenus() {
     addCommand(settingsMenu, "UserData", "User data", [this] {
         if (editHeader && editHeader(contest_.header)) {
             applyHeader();
-            contest_.writeDescriptor();
+            if (!contest_.writeDescriptor())
+                Platform::prompter().showMessage(contest_.descriptorError());
         }
         refreshTitles();
         focusCall();
@@ -451,7 +452,7 @@ void T_Ostrelog::applyPortSetup() {
 }
 
 void T_Ostrelog::switchCat(bool on) {
-    logForm_->switchCat(on, options_.modelType);
+    logForm_->switchCat(on, options_.modelType, options_.catBaud());
     // Black while off; the first poll tick turns it green.
     if (!on) setCatColour(0x000000);
 }
@@ -473,7 +474,7 @@ void T_Ostrelog::closeEvent(QCloseEvent* e) {
         ports_.Save(settings_);
     }
     keyer_->Save(settings_);
-    contest_.writeDescriptor();
+    if (!contest_.writeDescriptor()) Platform::prompter().showMessage(contest_.descriptorError());
     closed_ = true;
     e->accept();
 }

@@ -321,7 +321,6 @@ void T_LogForm::setStation(std::unique_ptr<TStation> station) {
     if (station_) wireStation();
 }
 
-
 void T_LogForm::OnChangeFrequency(double kHz) {
     const double shown = OperatingFrequency(kHz, options.transverterOffset);
     LabelFrequency->setText(FrequencyText(shown));
@@ -732,8 +731,9 @@ bool T_LogForm::runCallCommand(const QString& text) {
             Platform::prompter().showMessage("'" + text + "' is not a valid integer value");
             return true;
         }
-        station_->SetFrequency(RadioFrequency(kHz, options.transverterOffset));
+        // Emptied first: the empty call's lookup would clear a refusal in the status line.
         Call->clear();
+        station_->SetFrequency(RadioFrequency(kHz, options.transverterOffset));
         return true;
     }
     if (text == "POSTCONTEST") {

@@ -161,9 +161,10 @@ class T_LogForm : public QWidget {
     // Bytes from RigPort and from the keyer's port go to the driver.
     void RigPortRxChar(const QByteArray& bytes);
     void CWPortRxChar(const QByteArray& bytes);
-    // The CAT button: on replaces the driver with the model's and opens the CAT port; off
-    // closes RigPort and goes back to a base driver.
-    void switchCat(bool on, const QString& model = {});
+    // The CAT button: on replaces the driver with the model's and opens the CAT port (at
+    // this baud rate, else the driver's default); off closes RigPort and goes back to a
+    // base driver.
+    void switchCat(bool on, const QString& model = {}, int baud = 0);
     bool catOn() const { return catOn_; }
 
     // The partial search used by the call lookup: the partial-search window's control when

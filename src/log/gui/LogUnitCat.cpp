@@ -9,14 +9,8 @@
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
 
-namespace {
-StopBits stopBitsOf(const TStation& s) {
-    return s.stopBits == 2 ? StopBits::Two : s.stopBits == 1 ? StopBits::OneAndHalf : StopBits::One;
-}
-} // namespace
-
 void T_LogForm::createRigPort() {
-    rigPort_ = std::make_unique<QtSerialLine>();
+    rigPort_ = Platform::newSerialLine();
     rigPort_->onReceived = [this](const QByteArray& bytes) { RigPortRxChar(bytes); };
     rigPort_->onError = [this](const QString& text) { showStatus(text); };
 }
@@ -54,7 +48,7 @@ QString T_LogForm::openRigPort(const QString& name) {
     return {};
 }
 
-void T_LogForm::switchCat(bool on, const QString& model) {
+void T_LogForm::switchCat(bool on, const QString& model, int baud) {
     rigPort_->close();
     if (!on) {
         catOn_ = false;
@@ -69,8 +63,8 @@ void T_LogForm::switchCat(bool on, const QString& model) {
     catOn_ = true;
     if (!catPort_) return;
     // The port runs as the driver wants it.
-    const QString why = catPort_->open(name, station_->baudRate(), Parity(station_->parity), 8,
-                                       stopBitsOf(*station_));
+    const QString why = catPort_->open(name, baud > 0 ? baud : station_->baudRate(),
+                                       station_->lineParity(), 8, station_->lineStopBits());
     if (!why.isEmpty()) {
         Platform::prompter().showMessage(why);
         return;

@@ -1,0 +1,360 @@
+// The log window on a real serial line to a simulated radio: the radio follows the log and
+// the log follows the radio.
+#include "LogFormFixture.h"
+
+#include "app/gui/OstrelogUnit.h"
+#include "cat/Station.h"
+#include "common/PtyPair.h"
+#include "common/RadioSimulator.h"
+#include "core/Bands.h"
+#include "platform/IniFile.h"
+#include "platform/SerialLine.h"
+
+#include <QToolButton>
+
+namespace {
+struct LogFormCatTest : LogFormTest {
+    std::unique_ptr<PtyPair> pair;
+    std::unique_ptr<RadioSimulator> radio;
+
+    // The window's RigPort on one end of a line, the radio on the other, CAT switched on.
+    bool connect(const char* model) {
+        pair = std::make_unique<PtyPair>();
+        if (!pair->ok()) return false;
+        radio = std::make_unique<RadioSimulator>(model, pair->endB());
+        EXPECT_TRUE(radio->ok()) << radio->why().toStdString();
+        form->setCatPort(form->RigPort());
+        EXPECT_EQ(form->openRigPort(pair->endA()).toStdString(), "");
+        form->switchCat(true, model);
+        EXPECT_EQ(form->station()->name(), model);
+        return true;
+    }
+    // Poll intervals pass on the clock until the condition holds.
+    bool pollUntil(const std::function<bool()>& condition, int polls = 12) {
+        for (int i = 0; i < polls; ++i) {
+            if (condition()) return true;
+            clock.advance(form->station()->pollInterval());
+            // Most polls are answered at once; a loaded machine gets time.
+            if (waitUntil(condition, 1000)) return true;
+        }
+        return condition();
+    }
+    void TearDown() override {
+        form.reset();
+        radio.reset();
+        pair.reset();
+        LogFormTest::TearDown();
+    }
+};
+#define NEED_LINE()                                                                                \
+    if (!pair || !pair->ok()) GTEST_SKIP() << (pair ? pair->why().toStdString() : "no line")
+} // namespace
+
+TEST_F(LogFormCatTest, RadioAndLogFollowEachOther) {
+    struct Case {
+        const char* model;
+        int offset;
+        qint64 radioHz; // where the radio starts
+        double shown;   // what the window shows
+        bool to432;     // the radio can go to 70 cm when the operator picks it
+    };
+    const Case cases[] = {
+        {"IC-275", 0, 144300000, 144300, true},
+        {"FT-817", 0, 144300000, 144300, true},
+        {"FT-847", 0, 144300000, 144300, true},
+        // HF radios behind a 2 m transverter.
+        {"FT-1000MP", 116000, 28150000, 144150, false},
+        {"FT-920", 116000, 28150000, 144150, false},
+        {"IC-735", 116000, 28150000, 144150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        options.transverterOffset = c.offset;
+        open();
+        if (!connect(c.model)) NEED_LINE();
+        radio->hz = c.radioHz;
+        radio->mode = "USB";
+        // The radio is on 2 m: the band, the frequency and the mode follow it.
+        ASSERT_TRUE(pollUntil([&] { return form->currentBand() == "144 MHz"; }));
+        EXPECT_EQ(form->LabelFrequency->text(), FrequencyText(c.shown));
+        EXPECT_TRUE(form->LabelFrequency->isVisibleTo(form.get()));
+        ASSERT_TRUE(pollUntil([&] { return form->Mode->text() == "SSB"; }));
+        if (c.to432) {
+            // The operator picks 432 MHz: the radio goes to the band's frequency.
+            form->Band->setCurrentIndex(1);
+            const double f = DefaultFrequency("432 MHz");
+            ASSERT_TRUE(pollUntil([&] { return radio->hz == qint64(f * 1000); })) << radio->hz;
+            ASSERT_TRUE(pollUntil([&] { return form->station()->frequency() == f; }));
+            EXPECT_EQ(form->currentBand(), "432 MHz");
+            EXPECT_EQ(form->LabelFrequency->text(), FrequencyText(f));
+        }
+        // The operator turns the dial back to 2 m in CW: the log follows.
+        radio->hz = c.radioHz + 5000;
+        radio->mode = "CW";
+        ASSERT_TRUE(pollUntil([&] {
+            return form->Mode->text() == "CW" &&
+                   form->LabelFrequency->text() == FrequencyText(c.shown + 5);
+        }));
+        EXPECT_EQ(form->currentBand(), "144 MHz");
+        // The QSO keeps the radio's own frequency.
+        logQsoByKeys("Q1ABC", "5", "JN76TO");
+        ASSERT_EQ(contest.logTable.recordCount(), 1);
+        contest.logTable.last();
+        EXPECT_EQ(contest.logTable.current().Freq,
+                  PlainFrequencyText(double(c.radioHz + 5000) / 1000));
+        EXPECT_EQ(contest.logTable.current().Mode, "CW");
+        form.reset();
+        radio.reset();
+        pair.reset();
+    }
+}
+
+TEST_F(LogFormCatTest, ModeTheOperatorPicksGoesToTheRadio) {
+    open();
+    if (!connect("IC-275")) NEED_LINE();
+    radio->mode = "LSB";
+    ASSERT_TRUE(pollUntil([&] { return form->station()->mode() == RigMode::LSB; }));
+    struct Case {
+        const char* logMode;
+        const char* radioMode;
+        int code;
+    };
+    // "SSB" keeps the lower sideband the radio is on.
+    const Case cases[] = {{"SSB", "LSB", RigMode::LSB},
+                          {"CW", "CW", RigMode::CW},
+                          {"FM", "FM", RigMode::FM},
+                          {"S/C", "USB", RigMode::USB},
+                          {"C/S", "CW", RigMode::CW}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logMode);
+        form->ModeCombo->setCurrentIndex(form->ModeCombo->findText(c.logMode));
+        // Until the radio reports it, a request is judged by the mode it last reported.
+        ASSERT_TRUE(pollUntil([&] {
+            return radio->mode == c.radioMode && form->station()->mode() == c.code;
+        })) << radio->mode.toStdString();
+        EXPECT_EQ(form->Mode->text(), c.logMode);
+    }
+}
+
+TEST_F(LogFormCatTest, AFrequencyTheRadioCannotTakeIsRefusedInTheStatusLine) {
+    open();
+    if (!connect("IC-735")) NEED_LINE();
+    radio->hz = 14200000;
+    ASSERT_TRUE(pollUntil([&] { return form->station()->frequency() == 14200; }));
+    const int sets = radio->setCommands;
+    type(form->Call, "144300");
+    enter(form->Call);
+    EXPECT_EQ(form->statusText(), "The IC-735 cannot be set to 144300 kHz");
+    // Nothing went out as some other frequency.
+    pollUntil([&] { return radio->setCommands > sets; }, 1);
+    EXPECT_EQ(radio->setCommands, sets);
+    EXPECT_EQ(radio->hz, 14200000);
+}
+
+TEST_F(LogFormCatTest, NoiseOnTheLineLeavesTheWindowWorking) {
+    open();
+    if (!connect("FT-817")) NEED_LINE();
+    std::uint32_t seed = 99;
+    QByteArray noise(256 * 1024, '\0');
+    for (char& ch : noise) {
+        seed = seed * 1103515245u + 12345u;
+        ch = char(seed >> 16);
+    }
+    radio->inject(noise);
+    radio->hz = 432100000;
+    ASSERT_TRUE(pollUntil(
+        [&] { return form->currentBand() == "432 MHz" && form->station()->frequency() == 432100; },
+        40));
+    EXPECT_LE(form->station()->receivedBytes().size(), form->station()->receiveLimit());
+    type(form->Call, "Q1ABC");
+    EXPECT_EQ(form->Call->text(), "Q1ABC");
+}
+
+TEST_F(LogFormCatTest, SwitchingOffGoesBackToNoRadio) {
+    open();
+    if (!connect("FT-817")) NEED_LINE();
+    ASSERT_TRUE(pollUntil([&] { return form->station()->frequency() == 144300; }));
+    form->switchCat(false);
+    EXPECT_FALSE(form->catOn());
+    EXPECT_EQ(form->station()->name(), "NONE");
+    EXPECT_FALSE(form->RigPort()->isOpen());
+    // Without a radio the band's frequency is applied at once and nothing is sent.
+    const qsizetype heard = radio->heard.size();
+    form->Band->setCurrentIndex(1);
+    EXPECT_EQ(form->station()->frequency(), DefaultFrequency("432 MHz"));
+    clock.advance(5000);
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(radio->heard.size(), heard);
+}
+
+namespace {
+struct CatButtonTest : ::testing::Test {
+    QTemporaryDir home;
+    RecordingPrompter prompter;
+    ManualClock clock{QDateTime(QDate(2026, 5, 2), QTime(14, 7), Qt::UTC)};
+    void SetUp() override {
+        Platform::setHomeFolder(home.path());
+        Platform::setPrompter(&prompter);
+        Platform::setClock(&clock);
+    }
+    void TearDown() override {
+        Platform::setPrompter(nullptr);
+        Platform::setClock(nullptr);
+    }
+    QColor caption(T_Ostrelog& w) { return w.button("CAT")->palette().color(QPalette::ButtonText); }
+};
+} // namespace
+
+TEST_F(CatButtonTest, CaptionFadesToRedWhileTheRadioIsSilentAndGreenWhenItAnswers) {
+    PtyPair pair;
+    if (!pair.ok()) GTEST_SKIP() << pair.why().toStdString();
+    RadioSimulator radio("FT-817", pair.endB());
+    {
+        IniFile ini(home.filePath("Ostrelog.ini"));
+        ini.writeString("CAT", "Manufacturer", "YAESU");
+        ini.writeString("CAT", "ModelType", "FT-817");
+        ini.writeInteger("CAT", "OscilatorFreq", 0);
+        ini.writeBool("_PortSetup", "RigConnected", true);
+        ini.writeString("_PortSetup", "CATPort", pair.endA());
+    }
+    T_Ostrelog w;
+    w.firstShow();
+    T_LogForm& form = *w.logForm();
+    // CAT starts switched off, with the port open and no radio driver.
+    EXPECT_FALSE(form.catOn());
+    EXPECT_EQ(form.station()->name(), "NONE");
+    EXPECT_TRUE(form.RigPort()->isOpen());
+    EXPECT_EQ(caption(w), QColor(Qt::black));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(form.statusText(), "");
+
+    w.button("CAT")->click();
+    ASSERT_TRUE(form.catOn());
+    ASSERT_EQ(form.station()->name(), "FT-817");
+    auto tick = [&] {
+        clock.advance(form.station()->pollInterval());
+        // The tick has run once the poll reached the radio.
+        const int polls = radio.polls;
+        return waitUntil([&] { return radio.polls > polls; });
+    };
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(caption(w), QColor(0, 128, 0));
+    ASSERT_TRUE(waitUntil([&] { return form.station()->frequency() == 144300; }));
+    radio.answering = false;
+    const QColor fading[] = {QColor(0, 128, 0),     QColor(0, 128, 64), QColor(128, 128, 0),
+                             QColor(255, 128, 128), QColor(255, 0, 0),  QColor(255, 0, 0)};
+    for (const QColor& expected : fading) {
+        ASSERT_TRUE(tick());
+        EXPECT_EQ(caption(w), expected);
+    }
+    radio.answering = true;
+    radio.hz = 145500000;
+    ASSERT_TRUE(tick());
+    ASSERT_TRUE(waitUntil([&] { return form.station()->frequency() == 145500; }));
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(caption(w), QColor(0, 128, 0));
+    EXPECT_EQ(form.LabelFrequency->text(), FrequencyText(145500));
+
+    w.button("CAT")->click();
+    EXPECT_FALSE(form.catOn());
+    EXPECT_EQ(caption(w), QColor(Qt::black));
+    EXPECT_FALSE(form.RigPort()->isOpen());
+}
+
+TEST_F(CatButtonTest, APortThatCannotBeOpenedIsReported) {
+    IniFile ini(home.filePath("Ostrelog.ini"));
+    ini.writeString("CAT", "ModelType", "IC-275");
+    ini.writeBool("_PortSetup", "RigConnected", true);
+    ini.writeString("_PortSetup", "CATPort", "/nonexistent/ttyUSB3");
+    T_Ostrelog w;
+    w.firstShow();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains("ttyUSB3"));
+    // Switching CAT on tries again and says so again; the driver runs all the same.
+    w.button("CAT")->click();
+    EXPECT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(w.logForm()->station()->name(), "IC-275");
+}
+
+TEST_F(LogFormCatTest, SharedKeyerPortCarriesCatAsTheDriverWantsIt) {
+    open();
+    // CW and CAT on one port: the keyer's line is the CAT port, its bytes come to the driver.
+    RecordingSerialLine keyerPort;
+    ASSERT_EQ(keyerPort.open("/dev/ttyS2", 9600), "");
+    form->setCatPort(&keyerPort);
+    form->switchCat(true, "FT-817");
+    EXPECT_EQ(keyerPort.settings.portName, "/dev/ttyS2");
+    EXPECT_EQ(keyerPort.settings.baud, 4800);
+    EXPECT_EQ(keyerPort.settings.stopBits, StopBits::Two);
+    EXPECT_EQ(keyerPort.settings.parity, Parity::None);
+    // The keyer keeps its own modem lines (they key the transmitter).
+    EXPECT_TRUE(keyerPort.modemChanges.isEmpty());
+    clock.advance(form->station()->pollInterval());
+    ASSERT_TRUE(waitUntil([&] { return !keyerPort.written.empty(); }));
+    EXPECT_EQ(keyerPort.written.back(), QByteArray::fromHex("0000000003"));
+    form->CWPortRxChar(QByteArray::fromHex("4322000008"));
+    EXPECT_EQ(form->LabelFrequency->text(), FrequencyText(432200));
+    EXPECT_EQ(form->currentBand(), "432 MHz");
+    EXPECT_EQ(form->Mode->text(), "FM");
+    // Without a CAT port telegrams are dropped and the window carries on.
+    form->setCatPort(nullptr);
+    const std::size_t written = keyerPort.written.size();
+    form->Band->setCurrentIndex(0);
+    EXPECT_EQ(keyerPort.written.size(), written);
+    // The rate chosen in the options, when the model offers it, wins over the default.
+    form->setCatPort(&keyerPort);
+    form->switchCat(true, "FT-817", 38400);
+    EXPECT_EQ(keyerPort.settings.baud, 38400);
+}
+
+TEST_F(LogFormCatTest, RigPortHoldsDtrOnAndRtsOffAtTheDriversSettings) {
+    // The window's own port is made through the platform, so a recording line stands in.
+    RecordingSerialLine* line = nullptr;
+    Platform::setSerialLineMaker([&] {
+        auto l = std::make_unique<RecordingSerialLine>();
+        line = l.get();
+        return l;
+    });
+    open();
+    Platform::setSerialLineMaker(nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(form->openRigPort("/dev/ttyUSB0"), "");
+    EXPECT_EQ(line->settings.baud, 1200);
+    EXPECT_EQ(line->settings.stopBits, StopBits::Two);
+    EXPECT_EQ(line->modemChanges, "Dr");
+    form->setCatPort(form->RigPort());
+    struct Case {
+        const char* model;
+        int baud;
+        StopBits stop;
+    };
+    const Case cases[] = {{"IC-275", 1200, StopBits::One},
+                          {"IC-735", 1200, StopBits::One},
+                          {"FT-817", 4800, StopBits::Two},
+                          {"FT-1000MP", 4800, StopBits::Two}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        line->modemChanges.clear();
+        form->switchCat(true, c.model);
+        EXPECT_TRUE(line->isOpen());
+        EXPECT_EQ(line->settings.portName, "/dev/ttyUSB0");
+        EXPECT_EQ(line->settings.baud, c.baud);
+        EXPECT_EQ(line->settings.stopBits, c.stop);
+        EXPECT_EQ(line->settings.parity, Parity::None);
+        EXPECT_EQ(line->settings.dataBits, 8);
+        EXPECT_EQ(line->modemChanges, "Dr");
+    }
+    // A telegram reaches the port; received bytes reach the driver.
+    line->written.clear();
+    form->Band->setCurrentIndex(0);
+    ASSERT_FALSE(line->written.empty());
+    // Before the radio's first status the VFO-B form goes out.
+    EXPECT_EQ(line->written.back().right(1), QByteArray(1, char(0x8A)));
+    // An FT-1000MP status: flags, VFO A on 50150 kHz (5015000 x 16 in bytes 1..4), VFO B.
+    QByteArray vfoA(16, '\0');
+    vfoA.replace(1, 4, QByteArray::fromHex("04C85D80"));
+    line->receive(QByteArray(5, '\0') + vfoA + QByteArray(16, '\0'));
+    EXPECT_EQ(form->station()->frequency(), 50150);
+    form->switchCat(false);
+    EXPECT_FALSE(line->isOpen());
+}
