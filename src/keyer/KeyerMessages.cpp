@@ -47,13 +47,6 @@ void KeyerMessages::Save(IniFile& ini) const {
         ini.writeString("SSBKeyer", key(i), voice[i]);
 }
 
-CWMacroOptions CWMacroOptions::Load(const IniFile& ini) {
-    CWMacroOptions o;
-    o.abbreviation = ini.readBool("CW", "CWAbbreviation", o.abbreviation);
-    o.addLeadingZero = ini.readBool("CW", "AddLeadingZero", o.addLeadingZero);
-    return o;
-}
-
 QString Greeting(const QTime& t) {
     if (t > QTime(12, 0) && t < QTime(18, 0)) return "GA";
     if (t > QTime(18, 0) && t < QTime(23, 59, 59)) return "GE";

@@ -22,7 +22,7 @@ struct KeyerMessages {
 struct CWMacroOptions {
     bool abbreviation = true; // 599 as 5NN, leading zeros as T
     bool addLeadingZero = true;
-    static CWMacroOptions Load(const IniFile& ini);
+    bool operator==(const CWMacroOptions&) const = default;
 };
 
 // What the macros stand for when a function key is pressed.

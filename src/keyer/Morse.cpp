@@ -1,7 +1,6 @@
 #include "Morse.h"
 
 #include "core/Rounding.h"
-#include "platform/IniFile.h"
 
 namespace {
 // Characters in binary-tree order: position p codes as the binary digits of p + 1 after the
@@ -14,29 +13,6 @@ int tenths(int dot, int value) {
     return int(RoundHalfEven(double(dot) * value / 10.0));
 }
 } // namespace
-
-CWRatios CWRatios::Load(const IniFile& ini) {
-    CWRatios r;
-    r.dashDot = ini.readInteger("CW", "DashDotRatio", r.dashDot);
-    r.pauseDashDot = ini.readInteger("CW", "PauseBetweenDashDot", r.pauseDashDot);
-    r.pauseChar = ini.readInteger("CW", "PauseBetweenCharacters", r.pauseChar);
-    r.pauseWords = ini.readInteger("CW", "PauseBetweenWords", r.pauseWords);
-    r.shortPause = ini.readInteger("CW", "ShortPause", r.shortPause);
-    const QString special = ini.readString("CW", "SpecialPauseCharacter", "^");
-    r.specialPause = special.isEmpty() ? QChar() : special[0];
-    return r;
-}
-
-void CWRatios::Save(IniFile& ini) const {
-    IniFile::Batch batch(ini);
-    ini.writeInteger("CW", "DashDotRatio", dashDot);
-    ini.writeInteger("CW", "PauseBetweenDashDot", pauseDashDot);
-    ini.writeInteger("CW", "PauseBetweenCharacters", pauseChar);
-    ini.writeInteger("CW", "PauseBetweenWords", pauseWords);
-    ini.writeInteger("CW", "ShortPause", shortPause);
-    ini.writeString("CW", "SpecialPauseCharacter",
-                    specialPause.isNull() ? QString() : QString(specialPause));
-}
 
 int KeyerTiming::GapLength(QChar symbol) const {
     if (symbol == 'B') return elementGap;

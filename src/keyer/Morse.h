@@ -2,8 +2,6 @@
 #include <QChar>
 #include <QString>
 
-class IniFile;
-
 // The six CW ratios of the options, in tenths of a dot, and the short-pause character.
 struct CWRatios {
     int dashDot = 30;
@@ -13,10 +11,6 @@ struct CWRatios {
     int shortPause = 45;
     QChar specialPause = '^';
     bool operator==(const CWRatios&) const = default;
-
-    // The "CW" section of the settings file; defaults for missing keys.
-    static CWRatios Load(const IniFile& ini);
-    void Save(IniFile& ini) const;
 };
 
 // Element and gap lengths in ms for one speed.

@@ -8,6 +8,8 @@
 #include "platform/ParallelPort.h"
 #include "platform/Platform.h"
 #include "platform/Speaker.h"
+#include "settings/Options.h"
+#include "settings/PortSettings.h"
 
 #include <csignal>
 #include <future>
@@ -33,7 +35,9 @@ const ToolRegistration cw{{
     "                              keys the text; --timeline prints ms, line and state",
     [](QStringList& args) {
         const IniFile ini(Platform::homeFolder() + "Ostrelog.ini");
-        const int wpm = takeSpeed(args, ini.readInteger("KeyerStatus", "CWSpeed", 20));
+        KeyerStatusSettings status;
+        status.Load(ini);
+        const int wpm = takeSpeed(args, status.cwSpeed);
         const QString port = takeOption(args, "--port").value_or("none");
         const bool printTimeline = takeFlag(args, "--timeline");
         const bool virtualTime = takeFlag(args, "--virtual");
@@ -50,9 +54,13 @@ const ToolRegistration cw{{
         ParallelKeyLine parallel(parallelPort);
         KeyerTimeline timeline(clock);
         TCWKeyer keyer(clock, speaker, serial, parallel);
-        keyer.SetTiming(CWRatios::Load(ini));
+        Options options;
+        PortSettings ports;
+        for (const QString& warning : options.Load(ini) + ports.Load(ini))
+            err(warning);
+        keyer.SetTiming(options.cwRatios);
         keyer.setSpeed(wpm);
-        keyer.setPttDelay(ini.readInteger("_PortSetup", "PTTDelay", 200));
+        keyer.setPttDelay(ports.pttDelay);
         keyer.setHasKeyboardSource(false);
 
         if (port == "none") {

@@ -103,10 +103,11 @@ TEST_F(MainWindowTest, ReopensLastOpenedAndRemembersItAtTheEnd) {
         for (const char* m : {"ImportExport", "View", "Settings"})
             EXPECT_TRUE(w.menu(m)->isEnabled()) << m;
         // Entries whose windows are not there never pretend to work.
-        for (const char* a : {"Options", "PortSetup", "Recalculate"})
+        for (const char* a : {"Recalculate"})
             EXPECT_FALSE(w.action(a)->isEnabled()) << a;
         for (const char* a : {"F1", "SF10", "KeyerSettings", "ViewKeyerStatus", "ViewBandMap",
-                              "ViewPacketSpots", "ViewCluster", "ViewStatistics", "ViewQSOMap"})
+                              "ViewPacketSpots", "ViewCluster", "ViewStatistics", "ViewQSOMap",
+                              "Options", "PortSetup"})
             EXPECT_TRUE(w.action(a)->isEnabled()) << a;
         EXPECT_EQ(w.recentList()->paths(), QStringList({path}));
         w.logForm()->Band->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 #include "KeyerRig.h"
 #include "keyer/Morse.h"
 #include "platform/IniFile.h"
+#include "settings/Options.h"
 
 #include <QTemporaryDir>
 
@@ -48,18 +49,23 @@ TEST(Morse, TimingRoundsHalvesToEven) {
 TEST(Morse, RatiosComeFromTheSettingsFile) {
     QTemporaryDir dir;
     IniFile ini(dir.filePath("Ostrelog.ini"));
-    EXPECT_EQ(CWRatios::Load(ini), CWRatios{});
+    Options o;
+    o.Load(ini);
+    EXPECT_EQ(o.cwRatios, CWRatios{});
     ini.writeInteger("CW", "DashDotRatio", 33);
     ini.writeInteger("CW", "PauseBetweenCharacters", 40);
     ini.writeString("CW", "SpecialPauseCharacter", "~");
-    const CWRatios r = CWRatios::Load(ini);
+    o.Load(ini);
+    const CWRatios r = o.cwRatios;
     EXPECT_EQ(r.dashDot, 33);
     EXPECT_EQ(r.pauseChar, 40);
     EXPECT_EQ(r.pauseWords, 50);
     EXPECT_EQ(r.specialPause, '~');
     IniFile other(dir.filePath("other.ini"));
-    r.Save(other);
-    EXPECT_EQ(CWRatios::Load(other), r);
+    o.Save(other);
+    Options back;
+    back.Load(other);
+    EXPECT_EQ(back.cwRatios, r);
 }
 
 // 20 WPM with the default ratios and a PTT delay of 200 ms: dot 62, dash 186, element gap

@@ -5,7 +5,6 @@
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
 
-#include "cat/CatSettings.h"
 #include "cat/Station.h"
 #include "keyer/gui/KeyerControl.h"
 #include "keyer/gui/KeyerStatusUnit.h"
@@ -27,6 +26,9 @@
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
+#include "settings/gui/OptionsUnit.h"
+#include "settings/gui/PortSetupUnit.h"
+#include "settings/gui/TorvelColor.h"
 #include "ui/RecentListUnit.h"
 #include "ui/TorvelDockGroup.h"
 
@@ -48,10 +50,6 @@
 #include "platform/Clock.h"
 
 namespace {
-QString backupFolder(const IniFile& settings) {
-    return settings.readString("Backup", "BackupDirectory", Platform::homeFolder() + "Backup/");
-}
-
 // A dock title shows "&" as it stands, so the caption carries no accelerator mark.
 const char* const NoContestCaption = "Please start new contest or open it from File menu";
 
@@ -155,6 +153,7 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     statistika_->applyOptions(statisticsOptions);
 
     backupTimer_ = new QTimer(this);
+    backupTimer_->setObjectName("BackupTimer");
     connect(backupTimer_, &QTimer::timeout, this, &T_Ostrelog::backupTick);
     enableMenus();
     ready_ = true;
@@ -301,12 +300,18 @@ void T_Ostrelog::buildMenus() {
         refreshTitles();
         focusCall();
     });
-    addCommand(settingsMenu, "PortSetup", "Port setup", nullptr);
+    addCommand(settingsMenu, "PortSetup", "Port setup", [this] {
+        openPortSetup();
+        focusCall();
+    });
     addCommand(settingsMenu, "KeyerSettings", "CW/SSB keyer", [this] {
         keyer_->keyerForm()->exec();
         focusCall();
     });
-    addCommand(settingsMenu, "Options", "Options", nullptr);
+    addCommand(settingsMenu, "Options", "Options", [this] {
+        openOptions(false);
+        focusCall();
+    });
 
     QMenu* shortcuts = menuBar()->addMenu("Shortucts");
     shortcuts->setObjectName("Shortucts");
@@ -440,52 +445,114 @@ void T_Ostrelog::firstShow() {
     const QString last = settings_.readString("Main", "LastOpened");
     if (!last.isEmpty()) openContest(last);
     logForm_->setMode(T_LogForm::Loading);
-    // The call library of the home folder, or of the backup folder while the mirror is open.
+    const QStringList warnings = options_.Load(settings_) + ports_.Load(settings_);
     keyer_->Load(settings_);
     voiceKeyer_->Load(settings_);
-    QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports << info.systemLocation();
-    ports.sort();
-    keyer_->ApplyPortSetup(settings_, ports);
-    partial_->attachLibrary(CallLibrary::folderFor(Platform::homeFolder(), backupFolder(settings_),
+    applyOptions();
+    applyPortSetup();
+    // The call library of the home folder, or of the backup folder while the mirror is open.
+    partial_->attachLibrary(CallLibrary::folderFor(Platform::homeFolder(), options_.backupDirectory,
                                                    contest_.mirrorOpen()));
-    // Periodic backup, from the Backup section of the settings.
-    const int interval = settings_.readInteger("Backup", "BackupInterval", 60);
-    if (settings_.readBool("Backup", "EnableBackup", false) && interval > 0)
-        backupTimer_->start(interval * 1000);
     // Floating at a usable size until the operator places it; the place is kept.
     partialGroup_->restoreLayout(settings_, this, partialSearchDesign(), action("ViewPartial"),
                                  true);
-    loadCat();
     logForm_->setMode(T_LogForm::ContestEntry);
     logForm_->Time_->setText(Platform::clock().utcNow().toString("hh:mm"));
     if (contest_.isOpen()) logForm_->modeChange();
     logForm_->layoutEntryFields();
     logForm_->updateScoreLine();
+    // A damaged settings file opens with defaults; the operator learns which keys were bad.
+    if (!warnings.isEmpty())
+        logForm_->showStatus(
+            warnings.size() == 1
+                ? warnings[0]
+                : QString("%1 (and %2 more)").arg(warnings[0]).arg(warnings.size() - 1));
+}
+
+void T_Ostrelog::openOptions(bool catPage) {
+    T_Options dialog(this);
+    dialog.setOptions(options_);
+    dialog.setBandName(logForm_->currentBand());
+    if (catPage) dialog.showCatPage();
+    // Colours take effect while the dialog is open.
+    connect(&dialog, &T_Options::colorsChanged, this,
+            [this, &dialog] { logForm_->options.highlight = dialog.ColorSelectedInput->color(); });
+    if (onDialog) onDialog(&dialog);
+    dialog.exec();
+    setOptions(dialog.options());
+}
+
+void T_Ostrelog::openPortSetup() {
+    T_PortSetup dialog(serialPorts(), this);
+    dialog.setSettings(ports_);
+    dialog.showStation(options_);
+    dialog.changeRig = [this, &dialog] {
+        openOptions(true);
+        dialog.showStation(options_);
+    };
+    if (onDialog) onDialog(&dialog);
+    dialog.exec();
+    setPortSettings(dialog.settings());
+}
+
+void T_Ostrelog::setOptions(const Options& options) {
+    options_ = options;
+    applyOptions();
+}
+
+void T_Ostrelog::setPortSettings(const PortSettings& ports) {
+    ports_ = ports;
+    applyPortSetup();
+}
+
+void T_Ostrelog::applyOptions() {
+    T_LogForm::Options& log = logForm_->options;
+    log.highlight = FromBgr(options_.colorSelectedInput);
+    log.locatorPrefix = options_.defaultUL;
+    log.soundOnDupe = options_.soundOnDupe;
+    log.showDupeStatus = options_.showDupeStatus;
+    log.refreshInterval = options_.refreshInterval;
+    log.transverterOffset = options_.oscillatorFreq;
+    keyer_->applyOptions(options_);
+    backupTimer_->stop();
+    if (const int ms = options_.backupTimerMs()) backupTimer_->start(ms);
+    const bool cluster = !options_.defaultCluster().isEmpty();
+    for (const char* name : {"DXC", "SHDX", "SPOT"})
+        if (QToolButton* b = findChild<QToolButton*>(name)) b->setEnabled(cluster);
+    if (options_.enableBackup && !QDir(options_.backupDirectory).exists())
+        Platform::prompter().showMessage("Backup directory does not exist!");
+}
+
+QStringList T_Ostrelog::serialPorts() const {
+    QStringList ports = QtSerialLine::availablePorts();
+    ports.sort();
+    // A port the settings file names (a pseudo-terminal, a by-id link) is offered too.
+    bool isIndex = false;
+    ports_.catPort.toInt(&isIndex);
+    if (!isIndex && !ports_.catPort.isEmpty() && !ports.contains(ports_.catPort))
+        ports << ports_.catPort;
+    return ports;
 }
 
 // ---- radio control ------------------------------------------------------------------------
 
-void T_Ostrelog::loadCat() {
-    // Until the options and port dialogs exist, the settings file is read as they would.
-    CatSettings cat;
-    cat.Load(settings_);
-    catModel_ = cat.model;
-    catBaud_ = cat.baudFor(cat.model);
-    logForm_->options.transverterOffset = cat.transverterOffset;
-    const QString port = cat.catPortName(QtSerialLine::availablePorts());
+void T_Ostrelog::applyPortSetup() {
+    const QStringList system = serialPorts();
+    keyer_->ApplyPortSetup(ports_, system);
+    const QString port = ports_.catPortName(system);
     if (port.isEmpty()) {
+        if (SerialLine* rig = logForm_->RigPort()) rig->close();
         logForm_->setCatPort(nullptr);
         return;
     }
     logForm_->setCatPort(logForm_->RigPort());
+    if (logForm_->RigPort()->isOpen() && logForm_->RigPort()->portName() == port) return;
     if (const QString why = logForm_->openRigPort(port); !why.isEmpty())
         Platform::prompter().showMessage(why);
 }
 
 void T_Ostrelog::switchCat(bool on) {
-    logForm_->switchCat(on, catModel_, catBaud_);
+    logForm_->switchCat(on, options_.modelType, options_.catBaud());
     // Black while off; the first poll tick turns it green.
     if (!on) setCatColour(0x000000);
 }
@@ -502,6 +569,10 @@ void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
     if (shown_) partialGroup_->saveLayout(settings_, action("ViewPartial"));
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
+    if (shown_) {
+        options_.Save(settings_);
+        ports_.Save(settings_);
+    }
     keyer_->Save(settings_);
     if (!contest_.writeDescriptor()) Platform::prompter().showMessage(contest_.descriptorError());
     closed_ = true;
@@ -534,7 +605,7 @@ void T_Ostrelog::openContest(const QString& path) {
     const bool ok = contest_.open(path);
     if (ok) {
         refreshTitles();
-        contest_.openMirror(backupFolder(settings_));
+        contest_.openMirror(options_.backupDirectory);
     }
     if (contest_.descriptor()) {
         logForm_->contestOpened();
@@ -580,7 +651,7 @@ void T_Ostrelog::newContest() {
     // the city, the operator list and the band comments, which the operator keeps.
     ContestHeader header = contest_.header;
     header.load(IniFile(*path));
-    if (settings_.readBool("General", "LoadDefaults", true)) {
+    if (options_.loadDefaults) {
         IniFile defaults(Platform::homeFolder() + "UserInfo.ini");
         header.loadGeneral(defaults);
         header.loadResponsible(defaults);
@@ -664,5 +735,5 @@ void T_Ostrelog::toggleGroup(TTorvelDockGroup* group, QAction* check) {
 
 void T_Ostrelog::backupTick() {
     if (contest_.isOpen())
-        contest_.backup(backupFolder(settings_), [] { QApplication::processEvents(); });
+        contest_.backup(options_.backupDirectory, [] { QApplication::processEvents(); });
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include "log/ContestFile.h"
 #include "platform/IniFile.h"
+#include "settings/Options.h"
+#include "settings/PortSettings.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
@@ -63,6 +66,18 @@ class T_Ostrelog : public QMainWindow {
 
     ContestFile& contest() { return contest_; }
     IniFile& settings() { return settings_; }
+    // The live options and port setup; the dialogs hand their edited copies back here.
+    const Options& options() const { return options_; }
+    void setOptions(const Options& options);
+    // The options and port setup dialogs, modal; whatever closes them applies them.
+    void openOptions(bool catPage);
+    void openPortSetup();
+    // Called with each settings dialog before it runs modally (tests drive it from here).
+    std::function<void(QDialog*)> onDialog;
+    const PortSettings& portSettings() const { return ports_; }
+    void setPortSettings(const PortSettings& ports);
+    // The machine's serial ports, sorted, with a port named in the settings file added.
+    QStringList serialPorts() const;
     T_LogForm* logForm() const { return logForm_; }
     // Statistics of the entry fields' band; nothing when the band has no QSOs.
     void showStatistics();
@@ -93,10 +108,14 @@ class T_Ostrelog : public QMainWindow {
     void enableMenus();
     void setCaption(const QString& caption);
     void toggleGroup(TTorvelDockGroup* group, QAction* check);
-    void loadCat();
     void setCatColour(std::uint32_t rgb);
 
+    void applyOptions();
+    void applyPortSetup();
+
     IniFile settings_;
+    Options options_;
+    PortSettings ports_;
     ContestFile contest_;
     std::unique_ptr<TRecentList> recent_;
     T_LogForm* logForm_ = nullptr;
@@ -124,7 +143,5 @@ class T_Ostrelog : public QMainWindow {
     bool shown_ = false;
     bool closed_ = false;
     int captionWrites_ = 0;
-    QString catModel_ = "NONE";
-    int catBaud_ = 0;
     std::uint32_t catColour_ = 0x000000;
 };

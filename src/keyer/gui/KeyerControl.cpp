@@ -9,6 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
+#include "settings/Options.h"
+#include "settings/PortSettings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -96,33 +98,44 @@ void TKeyerControl::start() {
 
 void TKeyerControl::Load(const IniFile& ini) {
     form_->setMessages(KeyerMessages::Load(ini));
-    ratios = CWRatios::Load(ini);
-    macroOptions = CWMacroOptions::Load(ini);
-    messagesByOperator = ini.readBool("SSB", "MessagesByOperator", false);
+    Options options;
+    options.Load(ini);
+    applyOptions(options);
+    KeyerStatusSettings status;
+    status.Load(ini);
+    status_->Load(status);
+}
+
+void TKeyerControl::applyOptions(const Options& options) {
+    ratios = options.cwRatios;
+    macroOptions = options.cwMacros;
+    messagesByOperator = options.messagesByOperator;
+    stopAutoCQ = options.stopAutoCQ;
     keyer_->SetTiming(ratios);
-    status_->Load(ini);
 }
 
 void TKeyerControl::Save(IniFile& ini) const {
     form_->messages().Save(ini);
-    status_->Save(ini);
+    status_->settings().Save(ini);
 }
 
 void TKeyerControl::ApplyPortSetup(const IniFile& ini, const QStringList& serialPorts) {
-    const int kind = ini.readInteger("_PortSetup", "CWPort", 0);
-    const int com = ini.readInteger("_PortSetup", "CWComPort", 0);
-    const int lpt = ini.readInteger("_PortSetup", "CWLPTPort", 0);
-    const int hz = ini.readInteger("_PortSetup", "SpeakerFreq", 800);
-    keyer_->setToneHz(hz > 0 ? hz : 800);
-    keyer_->setPttDelay(ini.readInteger("_PortSetup", "PTTDelay", 200));
-    if (kind == int(KeyPortKind::Serial)) {
+    PortSettings ports;
+    ports.Load(ini);
+    ApplyPortSetup(ports, serialPorts);
+}
+
+void TKeyerControl::ApplyPortSetup(const PortSettings& ports, const QStringList& serialPorts) {
+    keyer_->setToneHz(ports.speakerFreq > 0 ? ports.speakerFreq : 800);
+    keyer_->setPttDelay(ports.pttDelay);
+    if (ports.cwPort == PortSettings::Com) {
         keyer_->AbortSending();
         serial_->close();
-        keyer_->setSerialPortName(com >= 0 && com < serialPorts.size() ? serialPorts[com] : "");
+        keyer_->setSerialPortName(ports.cwPortName(serialPorts));
         keyer_->setPortKind(KeyPortKind::Serial);
-    } else if (kind == int(KeyPortKind::Parallel)) {
+    } else if (ports.cwPort == PortSettings::Lpt) {
         serial_->close();
-        const QString error = parallel_->openAt(lpt == 1 ? 0x278 : 0x378);
+        const QString error = parallel_->openAt(PortSettings::LptAddress(ports.cwLptPort));
         if (!error.isEmpty()) log_.showStatus(error);
         keyer_->setPortKind(KeyPortKind::Parallel);
     } else {
@@ -228,7 +241,7 @@ void TKeyerControl::StopSending() {
 }
 
 void TKeyerControl::StopAutoRepeat() {
-    status_->RepeatTimer->stop();
+    if (stopAutoCQ) status_->RepeatTimer->stop();
 }
 
 void TKeyerControl::SetMonitor(bool cw, bool on) {

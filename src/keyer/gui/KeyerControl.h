@@ -8,6 +8,8 @@
 #include <memory>
 
 class IniFile;
+struct Options;
+struct PortSettings;
 class ParallelPort;
 class T_Keyer;
 class T_KeyerStatus;
@@ -34,13 +36,16 @@ class TKeyerControl : public QObject, public TKeyerHook {
 
     // Starts the keyer's thread (when the main window is first shown).
     void start();
-    // Messages, CW options, keyer status and port setup from the settings file.
+    // Messages, CW options and keyer status from the settings file.
     void Load(const IniFile& ini);
+    // The CW page of the options.
+    void applyOptions(const Options& options);
     // Messages and keyer status back to the settings file.
     void Save(IniFile& ini) const;
     // The "_PortSetup" keys: port kind, serial port (by its place among the system's ports),
     // parallel port, PTT delay and the monitor's tone.
     void ApplyPortSetup(const IniFile& ini, const QStringList& serialPorts);
+    void ApplyPortSetup(const PortSettings& ports, const QStringList& serialPorts);
 
     // F1..F10 (shift false) and Shift+F1..Shift+F10.
     void FClick(int number, bool shift);
@@ -71,6 +76,7 @@ class TKeyerControl : public QObject, public TKeyerHook {
     CWRatios ratios;
     CWMacroOptions macroOptions;
     bool messagesByOperator = false;
+    bool stopAutoCQ = true; // a typed call stops the F1 auto-repeat
 
   signals:
     // A CW message ended (on the user-interface thread).

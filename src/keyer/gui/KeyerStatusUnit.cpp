@@ -93,24 +93,18 @@ T_KeyerStatus::T_KeyerStatus(QWidget* parent) : QWidget(parent) {
     connect(AutoRepeatPause, &QLineEdit::textChanged, this, repeatChange);
 }
 
-void T_KeyerStatus::Load(const IniFile& ini) {
-    AutoRepeatPause->setText(
-        QString::number(ini.readInteger("KeyerStatus", "AutoRepeatPause", 3000)));
-    RepeatCheck->setChecked(ini.readBool("KeyerStatus", "AutoRepeat", false));
-    SSBMonitor->setChecked(ini.readBool("KeyerStatus", "SSBMonitor", false));
-    CWMonitor->setChecked(ini.readBool("KeyerStatus", "CWMonitor", false));
-    Hitrost->setValue(ini.readInteger("KeyerStatus", "CWSpeed", 20));
+void T_KeyerStatus::Load(const KeyerStatusSettings& s) {
+    AutoRepeatPause->setText(QString::number(s.autoRepeatPause));
+    RepeatCheck->setChecked(s.autoRepeat);
+    SSBMonitor->setChecked(s.ssbMonitor);
+    CWMonitor->setChecked(s.cwMonitor);
+    Hitrost->setValue(s.cwSpeed);
     emit keyerSettingsChanged(speed(), monitor());
     emit repeatChanged(repeatOn(), repeatPause());
 }
 
-void T_KeyerStatus::Save(IniFile& ini) const {
-    IniFile::Batch batch(ini);
-    ini.writeInteger("KeyerStatus", "AutoRepeatPause", repeatPause());
-    ini.writeBool("KeyerStatus", "AutoRepeat", repeatOn());
-    ini.writeBool("KeyerStatus", "SSBMonitor", SSBMonitor->isChecked());
-    ini.writeBool("KeyerStatus", "CWMonitor", CWMonitor->isChecked());
-    ini.writeInteger("KeyerStatus", "CWSpeed", speed());
+KeyerStatusSettings T_KeyerStatus::settings() const {
+    return {repeatPause(), repeatOn(), SSBMonitor->isChecked(), CWMonitor->isChecked(), speed()};
 }
 
 int T_KeyerStatus::speed() const {

@@ -1,7 +1,8 @@
 #pragma once
 #include <QWidget>
 
-class IniFile;
+#include "settings/PortSettings.h"
+
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
@@ -17,8 +18,8 @@ class T_KeyerStatus : public QWidget {
     explicit T_KeyerStatus(QWidget* parent = nullptr);
 
     // The "KeyerStatus" section of the settings file.
-    void Load(const IniFile& ini);
-    void Save(IniFile& ini) const;
+    void Load(const KeyerStatusSettings& settings);
+    KeyerStatusSettings settings() const;
 
     int speed() const;
     bool monitor() const;

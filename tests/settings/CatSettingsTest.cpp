@@ -1,5 +1,6 @@
-#include "cat/CatSettings.h"
 #include "platform/IniFile.h"
+#include "settings/Options.h"
+#include "settings/PortSettings.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -7,29 +8,35 @@
 TEST(CatSettings, DefaultsRoundTripAndHandEditedFiles) {
     QTemporaryDir dir;
     IniFile ini(dir.filePath("Ostrelog.ini"));
-    CatSettings none;
+    Options none;
+    PortSettings noPorts;
     none.Load(ini);
-    EXPECT_EQ(none.model, "NONE");
+    noPorts.Load(ini);
+    EXPECT_EQ(none.modelType, "NONE");
     EXPECT_EQ(none.manufacturer, "NONE");
-    EXPECT_EQ(none.transverterOffset, 0);
-    EXPECT_FALSE(none.rigConnected);
-    EXPECT_EQ(none.catPortName({"/dev/ttyS0"}), "");
+    EXPECT_EQ(none.oscillatorFreq, 0);
+    EXPECT_FALSE(noPorts.rigConnected);
+    EXPECT_EQ(noPorts.catPortName({"/dev/ttyS0"}), "");
 
-    CatSettings s;
+    Options s;
     s.manufacturer = "ICOM";
-    s.model = "IC-275";
-    s.transverterOffset = 116000;
-    s.rigConnected = true;
-    s.catPort = "/dev/serial/by-id/usb-FTDI-if00";
+    s.modelType = "IC-275";
+    s.oscillatorFreq = 116000;
     s.baudRate = "9600";
+    PortSettings p;
+    p.rigConnected = true;
+    p.catPort = "/dev/serial/by-id/usb-FTDI-if00";
     s.Save(ini);
-    CatSettings back;
+    p.Save(ini);
+    Options back;
+    PortSettings backPorts;
     back.Load(IniFile(ini.path()));
+    backPorts.Load(IniFile(ini.path()));
     EXPECT_EQ(back.manufacturer, "ICOM");
-    EXPECT_EQ(back.model, "IC-275");
-    EXPECT_EQ(back.transverterOffset, 116000);
-    EXPECT_TRUE(back.rigConnected);
-    EXPECT_EQ(back.catPort, s.catPort);
+    EXPECT_EQ(back.modelType, "IC-275");
+    EXPECT_EQ(back.oscillatorFreq, 116000);
+    EXPECT_TRUE(backPorts.rigConnected);
+    EXPECT_EQ(backPorts.catPort, p.catPort);
     EXPECT_EQ(back.baudRate, "9600");
     EXPECT_EQ(IniFile(ini.path()).readString("CAT", "OscilatorFreq"), "116000");
 }
@@ -49,7 +56,7 @@ TEST(CatSettings, PortByIndexOrByName) {
                           {true, "/tmp/pty/ttyA", "/tmp/pty/ttyA"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.catPort);
-        CatSettings s;
+        PortSettings s;
         s.rigConnected = c.connected;
         s.catPort = c.catPort;
         EXPECT_EQ(s.catPortName(ports).toStdString(), c.name);
@@ -68,8 +75,9 @@ TEST(CatSettings, ChosenBaudRateWhenTheModelOffersIt) {
                           {"FT-920", "brCustom", 4800}, {"NONE", "9600", 9600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.chosen);
-        CatSettings s;
+        Options s;
+        s.modelType = c.model;
         s.baudRate = c.chosen;
-        EXPECT_EQ(s.baudFor(c.model), c.baud);
+        EXPECT_EQ(s.catBaud(), c.baud);
     }
 }

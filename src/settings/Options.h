@@ -1,0 +1,86 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "keyer/KeyerMessages.h"
+#include "keyer/Morse.h"
+
+class IniFile;
+
+// One of the ten command buttons of the DX cluster window.
+struct ClusterButton {
+    QString text, command;
+    bool operator==(const ClusterButton&) const = default;
+};
+
+// The settings of the options dialog, as the settings file holds them. The dialog edits a
+// copy and hands it back; Apply spreads it to the windows that use it.
+struct Options {
+    // General
+    QString defaultUL = "JN";
+    bool loadDefaults = true;
+    bool soundOnDupe = true;
+    bool showDupeStatus = true;
+    quint32 colorSelectedInput = 8454016; // 0x00BBGGRR
+    bool bringToCallGlobaly = false;
+    // DX cluster: entries "host" or "host:port", the default's index, the window's buttons
+    QStringList dxClusters;
+    int defaultDXCluster = -1;
+    std::array<ClusterButton, 10> clusterButtons = DefaultClusterButtons();
+    // CW
+    CWMacroOptions cwMacros;
+    CWRatios cwRatios;
+    bool stopAutoCQ = true; // a typed call stops the F1 auto-repeat
+    // SSB
+    bool autoMute = true;
+    int soundDevice = 0;
+    bool messagesByOperator = false;
+    // Clock
+    bool clockShowTime = true;
+    bool clockShowQSONumber = true;
+    // Statistics: the pages shown, in the order of StatisticsPages
+    std::array<bool, 9> statisticsVisible{true, true, true, true, true, true, true, true, true};
+    int antennaAngle = 30;
+    // CAT
+    int oscillatorFreq = 0; // kHz
+    QString manufacturer = "NONE";
+    QString modelType = "NONE";
+    QString baudRate = "1200"; // "brCustom" when none is chosen
+    // BandMap, 0x00BBGGRR
+    quint32 scaleColor = 16777088;
+    quint32 backGroundColor = 0x000000;
+    quint32 markerColor = 0xFF0000;
+    quint32 newStationColor = 0x00FF00;
+    quint32 dupeColor = 0x0000FF;
+    // Backup
+    bool enableBackup = false;
+    int backupInterval = 60; // s
+    QString backupDirectory = DefaultBackupDirectory();
+    // Network
+    int refreshInterval = 6; // half seconds
+
+    bool operator==(const Options&) const = default;
+
+    static std::array<ClusterButton, 10> DefaultClusterButtons();
+    static QString DefaultBackupDirectory();
+    // The statistics pages as the options list them, and their keys.
+    static const QStringList& StatisticsPages();
+    static const QStringList& StatisticsKeys();
+
+    // Missing keys give defaults; damaged ones give defaults and a line in the result.
+    QStringList Load(const IniFile& ini);
+    void Save(IniFile& ini) const;
+
+    // The default cluster entry; empty when the index is outside the list.
+    QString defaultCluster() const;
+    // The CAT port speed for the model: the chosen rate when the model offers it, else the
+    // model's default (a radio set to 9600 baud is not reached at 4800).
+    int catBaud() const;
+    // The backup timer's interval in ms; 0 while backup is off.
+    int backupTimerMs() const;
+};
+
+// The station summary line of the options dialog ("Selected station: ...").
+QString SelectedStationText(const QString& manufacturer, const QString& model,
+                            const QString& baudRate);
