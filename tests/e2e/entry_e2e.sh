@@ -42,8 +42,12 @@ xdotool key --delay 40 Tab
 xdotool key --delay 40 ctrl+a BackSpace
 xdotool type --delay 40 "JN76TO"
 xdotool key --delay 40 Return
-sleep 1
 
-rows=$("$tool" --home "$home" list "$work/e2e.vhf")
+# A loaded machine may take a while to post: look for the row for up to 15 s.
+stored() {
+  rows=$("$tool" --home "$home" list "$work/e2e.vhf")
+  echo "$rows" | awk -F'\t' 'NR > 1 && $6 == "Q1ABC" && $11 == "5" && $13 == "JN76TO" { found = 1 } END { exit found ? 0 : 1 }'
+}
+for _ in $(seq 150); do stored && break; sleep 0.1; done
 echo "$rows"
-echo "$rows" | awk -F'\t' 'NR > 1 && $6 == "Q1ABC" && $11 == "5" && $13 == "JN76TO" { found = 1 } END { exit found ? 0 : 1 }'
+stored

@@ -1,5 +1,7 @@
 #include "app/gui/OstrelogUnit.h"
 #include "app/gui/UvodUnit.h"
+#include "cat/Station.h"
+#include "cluster/gui/ClusterControl.h"
 #include "common/TestSupport.h"
 #include "keyer/gui/KeyerControl.h"
 #include "keyer/gui/KeyerStatusUnit.h"
@@ -105,9 +107,9 @@ TEST_F(MainWindowTest, ReopensLastOpenedAndRemembersItAtTheEnd) {
         // Entries whose windows are not there never pretend to work.
         for (const char* a : {"Recalculate"})
             EXPECT_FALSE(w.action(a)->isEnabled()) << a;
-        for (const char* a : {"F1", "SF10", "KeyerSettings", "ViewKeyerStatus", "ViewBandMap",
-                              "ViewPacketSpots", "ViewCluster", "ViewStatistics", "ViewQSOMap",
-                              "Options", "PortSetup"})
+        for (const char* a :
+             {"F1", "SF10", "KeyerSettings", "ViewKeyerStatus", "ViewBandMap", "ViewPacketSpots",
+              "ViewCluster", "ViewStatistics", "ViewQSOMap", "Options", "PortSetup"})
             EXPECT_TRUE(w.action(a)->isEnabled()) << a;
         EXPECT_EQ(w.recentList()->paths(), QStringList({path}));
         w.logForm()->Band->setCurrentIndex(0);
@@ -516,4 +518,19 @@ TEST_F(MainWindowTest, AltSShowsStatisticsOnlyForABandWithQsosAndTheMapFollowsTh
     EXPECT_EQ(w.qsoMap()->locator(), "");
     QTest::keyClicks(wwl, "TO");
     EXPECT_EQ(w.qsoMap()->locator(), "JN76TO");
+}
+
+// A spot double clicked in the spot list or on the band map tunes the radio (less the
+// transverter oscillator) and puts the call into the entry line.
+TEST_F(MainWindowTest, ChosenSpotTunesTheRadioAndFillsTheCall) {
+    setLastOpened(makeContest());
+    T_Ostrelog w;
+    w.firstShow();
+    w.logForm()->options.transverterOffset = 100;
+    emit w.clusterControl()->packetSpots.spotChosen(432210.5, "OK1XYZ");
+    EXPECT_EQ(w.logForm()->Call->text(), "OK1XYZ");
+    EXPECT_DOUBLE_EQ(w.logForm()->station()->frequency(), 432110.5);
+    emit w.clusterControl()->bandMap.spotChosen(144300.0, "DL1ABC");
+    EXPECT_EQ(w.logForm()->Call->text(), "DL1ABC");
+    EXPECT_DOUBLE_EQ(w.logForm()->station()->frequency(), 144200.0);
 }

@@ -381,6 +381,9 @@ void T_Ostrelog::buildCluster() {
     spotsGroup_->hide();
     logForm_->setSpotList(cluster_);
     logForm_->setCluster(cluster_);
+    // A spot double clicked in either window tunes the radio and fills the call.
+    connect(&cluster_->packetSpots, &T_PacketSpots::spotChosen, logForm_, &T_LogForm::TuneToSpot);
+    connect(&cluster_->bandMap, &T_BandMap::spotChosen, logForm_, &T_LogForm::TuneToSpot);
     connect(&cluster_->cluster, &T_DXCluster::dxcColourChanged, this,
             [this](const QColor& c) { button("DXC")->setStyleSheet("color: " + c.name()); });
     button("DXC")->setStyleSheet("color: red");

@@ -79,6 +79,7 @@ class T_Ostrelog : public QMainWindow {
     // The machine's serial ports, sorted, with a port named in the settings file added.
     QStringList serialPorts() const;
     T_LogForm* logForm() const { return logForm_; }
+    TClusterControl* clusterControl() const { return cluster_; }
     // Statistics of the entry fields' band; nothing when the band has no QSOs.
     void showStatistics();
     T_Statistika* statistika() const { return statistika_; }

@@ -146,6 +146,9 @@ class T_LogForm : public QWidget {
     void setStation(std::unique_ptr<TStation> station);
     // Handlers of the driver's events.
     void OnChangeFrequency(double kHz);
+    // A double click on a spot (spot list or band map): the radio goes to the spot and its call
+    // into the entry line.
+    void TuneToSpot(double kHz, const QString& call);
     void OnChangeMode(int code);
     // Writes a telegram to the CAT port; dropped when there is none.
     void OnSendTelegram(const QByteArray& bytes);

@@ -74,3 +74,9 @@ void T_LogForm::switchCat(bool on, const QString& model, int baud) {
         rigPort_->setRts(false);
     }
 }
+
+void T_LogForm::TuneToSpot(double kHz, const QString& call) {
+    station_->SetFrequency(RadioFrequency(kHz, options.transverterOffset));
+    Call->setText(call);
+    Call->setFocus();
+}
