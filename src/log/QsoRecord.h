@@ -73,7 +73,7 @@ struct QsoRecord {
     QString Received_QSL;
     QString Operator;
     // Local wall-clock time of the last write. Its date and time are the local clock's fields,
-    // held with the UTC time spec only so that no zone is looked up: compare the fields
+    // held as Qt::UTC only so that no zone is looked up: compare the fields
     // (toString), never the instant.
     QDateTime Last_updated;
 

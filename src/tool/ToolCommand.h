@@ -32,6 +32,8 @@ struct UsageError {
 // Argument helpers: take "--name VALUE" out of args; a missing required option throws.
 std::optional<QString> takeOption(QStringList& args, const QString& name);
 QString requireOption(QStringList& args, const QString& name);
+// --band with a name of the band table, else a usage error.
+QString requireBand(QStringList& args);
 bool takeFlag(QStringList& args, const QString& name);
 // The next positional argument; throws with "what" when there is none.
 QString takePositional(QStringList& args, const QString& what);

@@ -13,12 +13,6 @@ bool openContest(ContestFile& contest, const QString& path) {
     return contest.open(path);
 }
 
-QString requireBand(QStringList& args) {
-    const QString band = requireOption(args, "--band");
-    if (!FindBand(band)) throw UsageError{"unknown band: " + band};
-    return band;
-}
-
 const ToolRegistration ediExport{
     {"edi-export", "edi-export CONTEST.vhf --band BAND -o FILE.edi", [](QStringList& args) {
          const QString band = requireBand(args);

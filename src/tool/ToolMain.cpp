@@ -1,5 +1,7 @@
 #include "ToolCommand.h"
 
+#include "core/Bands.h"
+
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
@@ -58,6 +60,12 @@ QString requireOption(QStringList& args, const QString& name) {
     auto v = takeOption(args, name);
     if (!v) throw UsageError{"missing " + name};
     return *v;
+}
+
+QString requireBand(QStringList& args) {
+    const QString band = requireOption(args, "--band");
+    if (!FindBand(band)) throw UsageError{"unknown band: " + band};
+    return band;
 }
 
 bool takeFlag(QStringList& args, const QString& name) {

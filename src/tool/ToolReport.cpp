@@ -18,27 +18,25 @@ bool openContest(ContestFile& contest, const QString& path) {
     return false;
 }
 
-QString requireBand(QStringList& args) {
-    const QString band = requireOption(args, "--band");
-    if (!FindBand(band)) throw UsageError{"unknown band: " + band};
-    return band;
+// The commands that write one band of a contest to a file: they differ only in the writer.
+template <typename Write> int writeBandFile(QStringList& args, Write write) {
+    const QString band = requireBand(args);
+    const QString file = requireOption(args, "-o");
+    const QString path = takePositional(args, "contest file");
+    expectNoMore(args);
+    ContestFile contest;
+    if (!openContest(contest, path)) return 1;
+    const auto r = write(contest, band, file);
+    if (!r.ok) {
+        out(r.message);
+        return 1;
+    }
+    return 0;
 }
 
 const ToolRegistration adifExport{
-    {"adif-export", "adif-export CONTEST.vhf --band BAND -o FILE.adi", [](QStringList& args) {
-         const QString band = requireBand(args);
-         const QString file = requireOption(args, "-o");
-         const QString path = takePositional(args, "contest file");
-         expectNoMore(args);
-         ContestFile contest;
-         if (!openContest(contest, path)) return 1;
-         const auto r = Adif::exportBand(contest, band, file);
-         if (!r.ok) {
-             out(r.message);
-             return 1;
-         }
-         return 0;
-     }}};
+    {"adif-export", "adif-export CONTEST.vhf --band BAND -o FILE.adi",
+     [](QStringList& args) { return writeBandFile(args, Adif::exportBand); }}};
 
 const ToolRegistration adifImport{
     {"adif-import", "adif-import CONTEST.vhf FILE.adi", [](QStringList& args) {
@@ -58,39 +56,21 @@ const ToolRegistration adifImport{
 
 const ToolRegistration report{
     {"report", "report CONTEST.vhf --band BAND -o FILE.rep", [](QStringList& args) {
-         const QString band = requireBand(args);
-         const QString file = requireOption(args, "-o");
-         const QString path = takePositional(args, "contest file");
-         expectNoMore(args);
-         ContestFile contest;
-         if (!openContest(contest, path)) return 1;
-         QString error;
-         // Without a country table the report still goes out; its prefix rows stay empty.
-         const CountryTable countries = CountryTable::loadShipped(&error);
-         if (countries.isEmpty()) err(error.isEmpty() ? QString("no country table") : error);
-         const auto r = ContestReport::writeReport(contest, band, file, countries);
-         if (!r.ok) {
-             out(r.message);
-             return 1;
-         }
-         return 0;
+         return writeBandFile(args,
+                              [](ContestFile& contest, const QString& band, const QString& file) {
+                                  QString error;
+                                  // Without a country table the report still goes out; its prefix
+                                  // rows stay empty.
+                                  const CountryTable countries = CountryTable::loadShipped(&error);
+                                  if (countries.isEmpty())
+                                      err(error.isEmpty() ? QString("no country table") : error);
+                                  return ContestReport::writeReport(contest, band, file, countries);
+                              });
      }}};
 
 const ToolRegistration notes{
-    {"notes", "notes CONTEST.vhf --band BAND -o FILE.txt", [](QStringList& args) {
-         const QString band = requireBand(args);
-         const QString file = requireOption(args, "-o");
-         const QString path = takePositional(args, "contest file");
-         expectNoMore(args);
-         ContestFile contest;
-         if (!openContest(contest, path)) return 1;
-         const auto r = ContestReport::writeNotes(contest, band, file);
-         if (!r.ok) {
-             out(r.message);
-             return 1;
-         }
-         return 0;
-     }}};
+    {"notes", "notes CONTEST.vhf --band BAND -o FILE.txt",
+     [](QStringList& args) { return writeBandFile(args, ContestReport::writeNotes); }}};
 
 const ToolRegistration ediCheck{
     {"edi-check", "edi-check FILE.edi               one line per finding, then the summary",
