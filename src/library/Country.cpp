@@ -83,7 +83,10 @@ std::optional<CountryTable> CountryTable::fromCtyDat(const QString& text, QStrin
         const QString country = fields[0].trimmed();
         QString base = fields[7].trimmed();
         const bool approved = !base.startsWith('*');
-        if (!approved) base.remove(0, 1);
+        // Every leading mark goes: a doubled "**" must not leave a base prefix that starts
+        // with one.
+        while (base.startsWith('*'))
+            base.remove(0, 1);
         for (QString alias : fields[8].split(',', Qt::SkipEmptyParts)) {
             alias = alias.trimmed();
             if (alias.isEmpty() || alias.startsWith('=')) continue;
