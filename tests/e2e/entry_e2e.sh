@@ -32,22 +32,26 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n $win ]] || { echo "the main window did not appear"; cat "$work/app.log"; exit 1; }
-sleep 1
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-xdotool key --window "$win" F12
-xdotool type --delay 40 "Q1ABC"
-xdotool key --delay 40 Tab
-xdotool type --delay 40 "5"
-xdotool key --delay 40 Tab
-xdotool key --delay 40 ctrl+a BackSpace
-xdotool type --delay 40 "JN76TO"
-xdotool key --delay 40 Return
-
-# A loaded machine may take a while to post: look for the row for up to 15 s.
+# A loaded machine may take a while to post: look for the row for up to 10 s.
 stored() {
   rows=$("$tool" --home "$home" list "$work/e2e.vhf")
   echo "$rows" | awk -F'\t' 'NR > 1 && $6 == "Q1ABC" && $11 == "5" && $13 == "JN76TO" { found = 1 } END { exit found ? 0 : 1 }'
 }
-for _ in $(seq 150); do stored && break; sleep 0.1; done
+# Without a window manager the keys may reach the program before its window has the focus
+# (the splash still up): the operator would click and type again, and so does the test.
+for _ in 1 2 3; do
+  sleep 1
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+  xdotool key --window "$win" F12
+  xdotool key --delay 40 F11 # an empty entry line, whatever an earlier try left
+  xdotool type --delay 40 "Q1ABC"
+  xdotool key --delay 40 Tab
+  xdotool type --delay 40 "5"
+  xdotool key --delay 40 Tab
+  xdotool key --delay 40 ctrl+a BackSpace
+  xdotool type --delay 40 "JN76TO"
+  xdotool key --delay 40 Return
+  for _ in $(seq 100); do stored && break 2; sleep 0.1; done
+done
 echo "$rows"
 stored
