@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 HOME_ARG ?=
 
-.PHONY: all deps configure build run test bench fuzz-long clean
+.PHONY: all deps configure build run test bench fuzz-long package clean
 
 all: build
 
@@ -25,6 +25,10 @@ test: build
 # Each fuzzer for ten minutes, keeping its findings in $(BUILD)/fuzz/corpus.
 fuzz-long: build
 	@cmake --build $(BUILD) --target fuzz-long
+
+# The Debian package, build/ostrelog_<version>_<arch>.deb.
+package: build
+	@cmake --build $(BUILD) --target package
 
 bench: build
 	@$(BUILD)/bench/ostrelog-bench

@@ -6,6 +6,12 @@
 #include "SerialLine.h"
 #include "Speaker.h"
 
+#if __has_include("BuildRevision.h")
+#include "BuildRevision.h"
+#else
+#define OSTRELOG_GIT_REVISION ""
+#endif
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -82,13 +88,35 @@ bool makeHomeFolder() {
     return QDir().mkpath(homeFolder());
 }
 
+QString installDataFolder() {
+    // An installed program keeps its data in <prefix>/share/ostrelog beside <prefix>/bin; only
+    // a program run from its build folder reads the source tree's data/.
+    static const QString folder = [] {
+        const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+        const QString installed = exe.absolutePath() + "/../share/ostrelog";
+        if (!exe.filePath().isEmpty() && QFileInfo(installed).isDir())
+            return QDir::cleanPath(installed);
+        return QStringLiteral(OSTRELOG_DATA_DIR);
+    }();
+    return folder;
+}
+
 QString dataFile(const QString& name) {
     const QString own = homeFolder() + name;
     if (QFileInfo::exists(own)) return own;
-    return QStringLiteral(OSTRELOG_DATA_DIR) + "/" + name;
+    return installDataFolder() + "/" + name;
 }
 
 QString versionText() {
     return QStringLiteral(OSTRELOG_VERSION);
+}
+
+QString revisionText() {
+    return QStringLiteral(OSTRELOG_GIT_REVISION);
+}
+
+QString versionLine(const QString& program) {
+    const QString rev = revisionText();
+    return program + " " + versionText() + (rev.isEmpty() ? QString() : " (git " + rev + ")");
 }
 } // namespace Platform

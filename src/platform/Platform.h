@@ -32,5 +32,10 @@ void setHomeFolder(const QString& dir);
 bool makeHomeFolder();
 // A shipped data file: the home folder's copy when it has one, else the install's.
 QString dataFile(const QString& name);
-QString versionText(); // "1.0.0"
+// <prefix>/share/ostrelog for an installed program, else the source tree's data/.
+QString installDataFolder();
+QString versionText();  // "1.0.0"
+QString revisionText(); // the build's short git revision, empty when built outside git
+// "Ostrelog 1.0.0 (git 1a2b3c4d5e)"
+QString versionLine(const QString& program = QStringLiteral("Ostrelog"));
 } // namespace Platform

@@ -35,6 +35,7 @@ class ConsolePrompter : public Prompter {
 
 void printHelp() {
     out("usage: ostrelog-tool [--home DIR] COMMAND ...");
+    out("       ostrelog-tool --version");
     for (const ToolCommand& c : registry())
         out("  " + c.usage);
 }
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
         if (args.isEmpty() || args.first() == "help" || args.first() == "--help") {
             printHelp();
             return args.isEmpty() ? 2 : 0;
+        }
+        if (args.first() == "--version") {
+            out(Platform::versionLine("ostrelog-tool"));
+            return 0;
         }
         const QString name = args.takeFirst();
         for (const ToolCommand& c : registry())

@@ -333,9 +333,8 @@ void T_Ostrelog::buildMenus() {
 
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Help");
-    addCommand(help, "About", "About", [this] {
-        Platform::prompter().showMessage("Ostrelog\nVersion " + Platform::versionText());
-    });
+    addCommand(help, "About", "About",
+               [this] { Platform::prompter().showMessage(Platform::versionLine()); });
 }
 
 void T_Ostrelog::buildButtons() {
