@@ -334,7 +334,7 @@ void T_Ostrelog::buildMenus() {
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Help");
     addCommand(help, "About", "About",
-               [this] { Platform::prompter().showMessage(Platform::versionLine()); });
+               [] { Platform::prompter().showMessage(Platform::versionLine()); });
 }
 
 void T_Ostrelog::buildButtons() {
