@@ -111,8 +111,11 @@ std::vector<ShownBar> shownBars(QChartView* view) {
     return bars;
 }
 
-// The texts the chart's scene shows (title, axis labels, value marks).
+// The texts the chart's scene shows (title, axis labels, value marks), once the chart has
+// laid itself out and dropped the items of the axes it replaced.
 QStringList shownTexts(QChartView* view) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList texts;
     for (const QGraphicsItem* item : view->scene()->items())
         if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(item); t && t->isVisible())
@@ -183,6 +186,7 @@ TEST_F(StatisticsWindow, DistanceBarsStandInTheirOwnRowsWithTheirLabels) {
         std::array<int, 9> counts; // from ">800 km" down
     } cases[] = {
         {{139, 148}, {0, 0, 0, 0, 0, 0, 0, 2, 0}},
+        {std::vector<int>(23, 1500), {23, 0, 0, 0, 0, 0, 0, 0, 0}},
         {{99, 100, 800, 1500}, {2, 0, 0, 0, 0, 0, 0, 1, 1}},
         {{50, 150, 250, 350, 450, 550, 650, 750, 900}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {{0, 120}, {0, 0, 0, 0, 0, 0, 0, 1, 0}}, // 0 km is in no class
@@ -194,7 +198,6 @@ TEST_F(StatisticsWindow, DistanceBarsStandInTheirOwnRowsWithTheirLabels) {
             qsos.push_back(qso("S51A", "10:05", km, std::max(km, 1), "JN76PO"));
         ASSERT_TRUE(w.showStatistics(qsos, "JN76TO", 1000, countries(), home.path()));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        QCoreApplication::processEvents();
         std::vector<ShownBar> want;
         for (int k = 0; k < 9; ++k)
             want.push_back({captions[k], qreal(c.counts[size_t(k)]),
@@ -203,6 +206,8 @@ TEST_F(StatisticsWindow, DistanceBarsStandInTheirOwnRowsWithTheirLabels) {
         const QStringList texts = shownTexts(w.GrafQSOQRB);
         for (const QString& caption : captions)
             EXPECT_TRUE(texts.contains(caption)) << caption.toStdString() << " is not drawn";
+        // Whole-number ticks: no "0" twice for a tick at 0.5 (zero bars show no mark).
+        EXPECT_EQ(texts.count("0"), 1) << c.km.front() << texts.join("|").toStdString();
     }
 }
 
@@ -219,7 +224,6 @@ TEST_F(StatisticsWindow, HourBarsKeepTheirLabelsWhenAnHourComesRound) {
         hours << QString::number((14 + i) % 24);
     for (QChartView* chart : {w.GrafQSOH, w.GrafPtsH, w.GrafCumulativeQSOH, w.GrafCumulativePTSH}) {
         w.PageControlStatistics->setCurrentWidget(chart->parentWidget());
-        QCoreApplication::processEvents();
         const std::vector<ShownBar> bars = shownBars(chart);
         ASSERT_EQ(bars.size(), 25u) << chart->objectName().toStdString();
         for (int i = 0; i < 25; ++i)

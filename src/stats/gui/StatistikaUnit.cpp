@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -50,17 +51,29 @@ QStringList hourCategories(const std::vector<HourBar>& hours) {
 
 void clearChart(QChart* chart, const QString& title) {
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // Removing an axis hands it back to us; left alone, its labels would stay in the scene.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(title);
     chart->legend()->hide();
 }
 
-// A value axis from 0 with room above the longest bar for its value mark.
+// A value axis from 0 with room above the longest bar for its value mark. Counts are whole,
+// so the ticks step by 1, 2 or 5 times a power of ten: no tick between two whole numbers.
 QValueAxis* countAxis(qreal top) {
+    top = std::max<qreal>(1, top);
+    const qreal mantissas[] = {1, 2, 5};
+    qreal step = 1;
+    for (int k = 1; top / step > 10; ++k)
+        step = mantissas[k % 3] * std::pow(10.0, k / 3);
     auto* axis = new QValueAxis;
     axis->setLabelFormat("%d");
-    axis->setRange(0, std::max<qreal>(1, top) * 1.1);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(0, top * 1.1);
     return axis;
 }
 
