@@ -113,6 +113,16 @@ TEST_F(ToolStatsTest, PrintsThePassesAndWritesThePictures) {
             land += (map.pixel(x, y) & 0xffffff) == (WorldMap::Land & 0xffffff);
     EXPECT_GT(land, 10000);
 
+    // A picture that cannot be written fails the command, named on stderr; the others are
+    // still written. A file where the folder should be fails it too.
+    const QString blocked = dir.filePath("blocked");
+    ASSERT_TRUE(QDir().mkpath(QDir(blocked).filePath("QSOsPerH.gif")));
+    const ToolResult b = tool({"stats", vhf, "--band", "144 MHz", "--pictures", blocked});
+    EXPECT_EQ(b.exitCode, 1);
+    EXPECT_TRUE(b.err.contains("QSOsPerH.gif")) << b.err.toStdString();
+    EXPECT_FALSE(QImage(QDir(blocked).filePath("WorkedUL.gif")).isNull());
+    EXPECT_EQ(tool({"stats", vhf, "--band", "144 MHz", "--pictures", vhf}).exitCode, 1);
+
     EXPECT_EQ(tool({"stats", vhf, "--band", "9 MHz"}).exitCode, 2);
     EXPECT_EQ(tool({"stats", dir.filePath("none.vhf"), "--band", "144 MHz"}).exitCode, 1);
 }
