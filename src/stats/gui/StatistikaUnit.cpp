@@ -317,10 +317,8 @@ void T_Statistika::fillChart(QChart* chart, Page page, const HourlyResult& h) {
 
 QImage T_Statistika::chartPicture(Page page, const HourlyResult& hourly, QSize size) {
     QChartView view(new QChart);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
     fillChart(view.chart(), page, hourly);
-    view.show();
     return view.grab().toImage();
 }
 
