@@ -49,8 +49,10 @@ QStringList statisticsLines(const StatisticsRun& run) {
 QImage drawnPicture(const std::function<void(QPainter&)>& draw) {
     QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    draw(painter);
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
     return image;
 }
 
