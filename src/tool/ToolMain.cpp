@@ -7,9 +7,9 @@
 #include "platform/Prompter.h"
 #include "platform/Text8.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <cstdio>
 #include <memory>
 
@@ -108,14 +108,16 @@ void err(const QString& line) {
 
 namespace {
 
-// Pictures need fonts, which only a GUI application has; drawn off-screen.
+// Pictures need fonts, which only a GUI application has, and the statistics charts are
+// widgets; all are drawn off-screen. Other commands stay free of a display.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--pictures") == 0 || qstrcmp(argv[i], "map-pictures") == 0) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            return std::make_unique<QGuiApplication>(argc, argv);
-        }
+    for (int i = 1; i < argc; ++i) {
+        const bool charts = qstrcmp(argv[i], "--pictures") == 0;
+        if (!charts && qstrcmp(argv[i], "map-pictures") != 0) continue;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (charts) return std::make_unique<QApplication>(argc, argv);
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 

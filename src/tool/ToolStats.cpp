@@ -9,6 +9,7 @@
 #include "stats/MapPictures.h"
 #include "stats/StatisticsOptions.h"
 #include "stats/StatisticsPictures.h"
+#include "stats/gui/StatistikaUnit.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,18 +46,44 @@ QStringList statisticsLines(const StatisticsRun& run) {
     return lines;
 }
 
-bool writePicture(const QString& dir, const QString& name,
-                  const std::function<void(QPainter&)>& draw) {
+QImage drawnPicture(const std::function<void(QPainter&)>& draw) {
     QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         draw(painter);
     }
-    QString error;
-    if (WriteGif(image, QDir(dir).filePath(name), &error)) return true;
-    err("ostrelog-tool: cannot write " + QDir(dir).filePath(name) + ": " + error);
-    return false;
+    return image;
+}
+
+// Every picture the statistics window saves, under the name it proposes.
+bool writePictures(const QString& dir, const StatisticsRun& run) {
+    using Page = T_Statistika::Page;
+    std::vector<std::pair<Page, QImage>> pictures;
+    for (Page page : {Page::TabQSOsQRB, Page::TabQSOh, Page::TabPointsh, Page::TabCumulateiveQSOh,
+                      Page::TabCumulativePTSh})
+        pictures.emplace_back(
+            page, T_Statistika::chartPicture(page, run.hourly, QSize(PictureWidth, PictureHeight)));
+    pictures.emplace_back(Page::TabStatisticsByAzimuth, drawnPicture([&](QPainter& p) {
+                              DrawHeadingPicture(p, PictureWidth, PictureHeight, run.headings);
+                          }));
+    pictures.emplace_back(Page::TabWorkedULFIelds, drawnPicture([&](QPainter& p) {
+                              DrawWorkedSquares(p, PictureWidth, PictureHeight, run.homeLocator,
+                                                run.squares);
+                          }));
+    pictures.emplace_back(Page::TabWorkedULmap, drawnPicture([&](QPainter& p) {
+                              DrawWorkedMap(p, PictureWidth, PictureHeight, MapsFolder(),
+                                            run.homeLocator, run.qsos);
+                          }));
+    bool ok = true;
+    for (const auto& [page, image] : pictures) {
+        const QString path = QDir(dir).filePath(T_Statistika::proposedFileName(page));
+        QString error;
+        if (WriteGif(image, path, &error)) continue;
+        err("ostrelog-tool: cannot write " + path + ": " + error);
+        ok = false;
+    }
+    return ok;
 }
 
 const ToolRegistration stats{
@@ -93,22 +120,7 @@ const ToolRegistration stats{
              err("ostrelog-tool: cannot create " + *pictures);
              return 1;
          }
-         bool ok = writePicture(*pictures, "StatByAzimuth.gif", [&](QPainter& p) {
-             DrawHeadingPicture(p, PictureWidth, PictureHeight, run.headings);
-         });
-         ok = writePicture(*pictures, "WorkedULFields.gif",
-                           [&](QPainter& p) {
-                               DrawWorkedSquares(p, PictureWidth, PictureHeight, run.homeLocator,
-                                                 run.squares);
-                           }) &&
-              ok;
-         ok = writePicture(*pictures, "WorkedUL.gif",
-                           [&](QPainter& p) {
-                               DrawWorkedMap(p, PictureWidth, PictureHeight, MapsFolder(),
-                                             run.homeLocator, run.qsos);
-                           }) &&
-              ok;
-         return ok ? 0 : 1;
+         return writePictures(*pictures, run) ? 0 : 1;
      }}};
 
 const ToolRegistration mapPictures{

@@ -8,11 +8,15 @@
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
 
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QPainter>
@@ -22,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <array>
 #include <cmath>
 #include <gif_lib.h>
@@ -58,6 +63,64 @@ QList<qreal> barValues(QChartView* view) {
     for (int i = 0; i < bars->barSets().first()->count(); ++i)
         values << bars->barSets().first()->at(i);
     return values;
+}
+
+// A label as the chart draws it: axis labels are rich text, and repeated hours carry
+// zero-width marks that show nothing.
+QString asDrawn(const QString& label, bool richText) {
+    QString text = richText ? QTextDocumentFragment::fromHtml(label).toPlainText() : label;
+    return text.remove(QChar(0x200B));
+}
+
+// What a bar chart shows, read back from its series and category axis: each category's label
+// with the value and colour of its bar (stacked sets add up; the colour is the set that holds
+// the value).
+struct ShownBar {
+    QString category;
+    qreal value = 0;
+    QColor colour;
+    bool operator==(const ShownBar&) const = default;
+    friend void PrintTo(const ShownBar& b, std::ostream* os) {
+        *os << b.category.toStdString() << " = " << b.value << " " << b.colour.name().toStdString();
+    }
+};
+std::vector<ShownBar> shownBars(QChartView* view) {
+    std::vector<ShownBar> bars;
+    const auto series = view->chart()->series();
+    if (series.size() != 1) return bars;
+    auto* barSeries = qobject_cast<QAbstractBarSeries*>(series.first());
+    if (!barSeries) return bars;
+    QBarCategoryAxis* axis = nullptr;
+    for (QAbstractAxis* a : barSeries->attachedAxes())
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) axis = c;
+    if (!axis) return bars;
+    const QStringList categories = axis->categories();
+    for (int i = 0; i < categories.size(); ++i) {
+        ShownBar bar{asDrawn(categories[i], true), 0, QColor()};
+        for (QBarSet* set : barSeries->barSets()) {
+            if (i >= set->count() || set->at(i) == 0) continue;
+            bar.value += set->at(i);
+            bar.colour = set->color();
+        }
+        bars.push_back(bar);
+    }
+    // A bar beyond the last category would be drawn without a label.
+    for (QBarSet* set : barSeries->barSets())
+        for (int i = int(categories.size()); i < set->count(); ++i)
+            bars.push_back({QString(), set->at(i), set->color()});
+    return bars;
+}
+
+// The texts the chart's scene shows (title, axis labels, value marks), once the chart has
+// laid itself out and dropped the items of the axes it replaced.
+QStringList shownTexts(QChartView* view) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (const QGraphicsItem* item : view->scene()->items())
+        if (const auto* t = dynamic_cast<const QGraphicsTextItem*>(item); t && t->isVisible())
+            texts << asDrawn(t->toPlainText(), false);
+    return texts;
 }
 
 struct StatisticsWindow : ::testing::Test {
@@ -110,6 +173,69 @@ TEST_F(StatisticsWindow, ShowsTheBandsPassesOnItsPages) {
     ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
     EXPECT_EQ(w.QSOsByPrefixGrid->rowCount(), 2);
     EXPECT_EQ(w.QSOsByPrefixGrid->item(1, 11)->text(), "2");
+}
+
+TEST_F(StatisticsWindow, DistanceBarsStandInTheirOwnRowsWithTheirLabels) {
+    const QColor fuchsia(255, 0, 255), red(Qt::red), blue(Qt::blue), navy(0, 0, 128),
+        teal(0, 128, 128);
+    const QStringList captions{">800 km",    "700-800 km", "600-700 km", "500-600 km", "400-500 km",
+                               "300-400 km", "200-300 km", "100-200 km", "<100 km"};
+    const QColor colours[] = {fuchsia, red, blue, blue, blue, navy, navy, teal, teal};
+    const struct {
+        std::vector<int> km;
+        std::array<int, 9> counts; // from ">800 km" down
+    } cases[] = {
+        {{139, 148}, {0, 0, 0, 0, 0, 0, 0, 2, 0}},
+        {std::vector<int>(23, 1500), {23, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{99, 100, 800, 1500}, {2, 0, 0, 0, 0, 0, 0, 1, 1}},
+        {{50, 150, 250, 350, 450, 550, 650, 750, 900}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {{0, 120}, {0, 0, 0, 0, 0, 0, 0, 1, 0}}, // 0 km is in no class
+    };
+    T_Statistika w;
+    for (const auto& c : cases) {
+        std::vector<QsoRecord> qsos;
+        for (int km : c.km)
+            qsos.push_back(qso("S51A", "10:05", km, std::max(km, 1), "JN76PO"));
+        ASSERT_TRUE(w.showStatistics(qsos, "JN76TO", 1000, countries(), home.path()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        std::vector<ShownBar> want;
+        for (int k = 0; k < 9; ++k)
+            want.push_back({captions[k], qreal(c.counts[size_t(k)]),
+                            c.counts[size_t(k)] ? colours[k] : QColor()});
+        EXPECT_EQ(shownBars(w.GrafQSOQRB), want) << c.km.front();
+        const QStringList texts = shownTexts(w.GrafQSOQRB);
+        for (const QString& caption : captions)
+            EXPECT_TRUE(texts.contains(caption)) << caption.toStdString() << " is not drawn";
+        // Whole-number ticks: no "0" twice for a tick at 0.5 (zero bars show no mark).
+        EXPECT_EQ(texts.count("0"), 1) << c.km.front() << texts.join("|").toStdString();
+    }
+}
+
+TEST_F(StatisticsWindow, HourBarsKeepTheirLabelsWhenAnHourComesRound) {
+    // From 14:05 to 14:10 the next day: 25 hours, hour 14 twice.
+    const std::vector<QsoRecord> qsos{
+        qso("S51A", "14:05", 150, 150, "JN76PO"), qso("S52A", "20:00", 150, 150, "JN76PO"),
+        qso("S53A", "13:50", 150, 150, "JN76PO"), qso("S54A", "14:10", 150, 150, "JN76PO")};
+    T_Statistika w;
+    ASSERT_TRUE(w.showStatistics(qsos, "JN76TO", 600, countries(), home.path()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStringList hours;
+    for (int i = 0; i < 25; ++i)
+        hours << QString::number((14 + i) % 24);
+    for (QChartView* chart : {w.GrafQSOH, w.GrafPtsH, w.GrafCumulativeQSOH, w.GrafCumulativePTSH}) {
+        w.PageControlStatistics->setCurrentWidget(chart->parentWidget());
+        const std::vector<ShownBar> bars = shownBars(chart);
+        ASSERT_EQ(bars.size(), 25u) << chart->objectName().toStdString();
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(bars[size_t(i)].category, hours[i]) << i;
+        const QStringList texts = shownTexts(chart);
+        EXPECT_EQ(texts.count("14"), 2) << chart->objectName().toStdString();
+    }
+    const std::vector<ShownBar> qsoBars = shownBars(w.GrafQSOH);
+    for (int i : {0, 6, 23, 24})
+        EXPECT_EQ(qsoBars[size_t(i)].value, 1) << hours[i].toStdString();
+    EXPECT_EQ(qsoBars[1].value, 0);
+    EXPECT_EQ(shownBars(w.GrafCumulativeQSOH).back().value, 4);
 }
 
 TEST_F(StatisticsWindow, SpaceAndAltSWalkTheVisiblePagesEscCloses) {

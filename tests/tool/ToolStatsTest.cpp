@@ -1,11 +1,14 @@
 #include "common/TestSupport.h"
 #include "stats/MapPictures.h"
 
+#include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,14 +62,47 @@ TEST_F(ToolStatsTest, PrintsThePassesAndWritesThePictures) {
     ASSERT_EQ(p.exitCode, 0) << p.err.toStdString();
     EXPECT_EQ(p.lines(), lines);
     const QString identify = QStandardPaths::findExecutable("identify");
-    for (const char* name : {"StatByAzimuth.gif", "WorkedULFields.gif", "WorkedUL.gif"}) {
-        const QString path = QDir(pictures).filePath(name);
-        EXPECT_EQ(QImage(path).size(), QSize(760, 500)) << name;
+    EXPECT_FALSE(identify.isEmpty()) << "scripts/install-deps installs ImageMagick";
+    // Every picture the window saves, under its proposed name; a chart shows its bars in
+    // their colour (its hue: the palette is reduced with error diffusion).
+    auto ofHue = [](const QColor& pixel, const QColor& bars) {
+        const int d = std::abs(pixel.hue() - bars.hue());
+        return pixel.saturation() > 150 && std::min(d, 360 - d) < 30;
+    };
+    const struct {
+        const char* name;
+        QRgb bars; // 0: not a chart
+    } saved[] = {{"QRBPerQSO.gif", qRgb(0, 128, 128)},
+                 {"QSOsPerH.gif", qRgb(255, 0, 255)},
+                 {"PointsPerH.gif", 0},
+                 {"CumulativeQSOsPerH.gif", qRgb(0, 255, 0)},
+                 {"CumulativePointsPerH.gif", 0},
+                 {"StatByAzimuth.gif", 0},
+                 {"WorkedULFields.gif", 0},
+                 {"WorkedUL.gif", 0}};
+    for (const auto& c : saved) {
+        const QString path = QDir(pictures).filePath(c.name);
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
+        ASSERT_TRUE(gif) << c.name << ": " << GifErrorString(error);
+        EXPECT_EQ(DGifSlurp(gif), GIF_OK) << c.name;
+        EXPECT_EQ(QSize(gif->SWidth, gif->SHeight), QSize(760, 500)) << c.name;
+        DGifCloseFile(gif, &error);
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(image.size(), QSize(760, 500)) << c.name;
+        if (c.bars) {
+            int bar = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    bar += ofHue(QColor(image.pixel(x, y)), QColor(c.bars));
+            EXPECT_GT(bar, 200) << c.name;
+        }
         if (identify.isEmpty()) continue;
         QProcess id;
         id.start(identify, {"-format", "%m %w %h", path});
         ASSERT_TRUE(id.waitForFinished(30000));
-        EXPECT_EQ(QString::fromLatin1(id.readAllStandardOutput()).trimmed(), "GIF 760 500") << name;
+        EXPECT_EQ(QString::fromLatin1(id.readAllStandardOutput()).trimmed(), "GIF 760 500")
+            << c.name;
     }
     // The worked map shows the shipped map of the home field: not a blank picture.
     const QImage map =
@@ -76,6 +112,16 @@ TEST_F(ToolStatsTest, PrintsThePassesAndWritesThePictures) {
         for (int x = 0; x < map.width(); ++x)
             land += (map.pixel(x, y) & 0xffffff) == (WorldMap::Land & 0xffffff);
     EXPECT_GT(land, 10000);
+
+    // A picture that cannot be written fails the command, named on stderr; the others are
+    // still written. A file where the folder should be fails it too.
+    const QString blocked = dir.filePath("blocked");
+    ASSERT_TRUE(QDir().mkpath(QDir(blocked).filePath("QSOsPerH.gif")));
+    const ToolResult b = tool({"stats", vhf, "--band", "144 MHz", "--pictures", blocked});
+    EXPECT_EQ(b.exitCode, 1);
+    EXPECT_TRUE(b.err.contains("QSOsPerH.gif")) << b.err.toStdString();
+    EXPECT_FALSE(QImage(QDir(blocked).filePath("WorkedUL.gif")).isNull());
+    EXPECT_EQ(tool({"stats", vhf, "--band", "144 MHz", "--pictures", vhf}).exitCode, 1);
 
     EXPECT_EQ(tool({"stats", vhf, "--band", "9 MHz"}).exitCode, 2);
     EXPECT_EQ(tool({"stats", dir.filePath("none.vhf"), "--band", "144 MHz"}).exitCode, 1);

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -34,15 +36,57 @@ const char* const PageCaptions[StatisticsOptions::PageCount] = {
 
 const QColor Fuchsia(255, 0, 255), Lime(0, 255, 0), Navy(0, 0, 128), Teal(0, 128, 128);
 
-// A chart with one value per category, value marks on the bars and no legend.
-void fillBarChart(QChart* chart, const QString& title, const QString& seriesTitle,
-                  const QStringList& categories, const QList<qreal>& values, const QColor& colour) {
+// A category axis keeps only the first of equal names and shifts every later label against its
+// bar. Hours come round again in a contest of more than a day or when the serial order runs
+// back in time; a repeat gets invisible marks so that each bar keeps its own label.
+QStringList hourCategories(const std::vector<HourBar>& hours) {
+    QStringList categories;
+    std::array<int, 24> seen{};
+    for (const HourBar& bar : hours) {
+        const int repeat = seen[size_t(bar.hour)]++;
+        categories << QString::number(bar.hour) + QString(repeat, QChar(0x200B));
+    }
+    return categories;
+}
+
+void clearChart(QChart* chart, const QString& title) {
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // Removing an axis hands it back to us; left alone, its labels would stay in the scene.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(title);
+    chart->legend()->hide();
+}
+
+// A value axis from 0 with room above the longest bar for its value mark. Counts are whole,
+// so the ticks step by 1, 2 or 5 times a power of ten: no tick between two whole numbers.
+QValueAxis* countAxis(qreal top) {
+    top = std::max<qreal>(1, top);
+    const qreal mantissas[] = {1, 2, 5};
+    qreal step = 1;
+    for (int k = 1; top / step > 10; ++k)
+        step = mantissas[k % 3] * std::pow(10.0, k / 3);
+    auto* axis = new QValueAxis;
+    axis->setLabelFormat("%d");
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(0, top * 1.1);
+    return axis;
+}
+
+// One value per hour, value marks on the bars.
+void fillHourChart(QChart* chart, const QString& title, const QString& seriesTitle,
+                   const std::vector<HourBar>& hours, int HourBar::*value, const QColor& colour) {
+    clearChart(chart, title);
     auto* set = new QBarSet(seriesTitle);
-    set->append(values);
+    qreal top = 0;
+    for (const HourBar& bar : hours) {
+        set->append(bar.*value);
+        top = std::max<qreal>(top, bar.*value);
+    }
     set->setColor(colour);
     auto* series = new QBarSeries;
     series->setName(seriesTitle);
@@ -50,18 +94,46 @@ void fillBarChart(QChart* chart, const QString& title, const QString& seriesTitl
     series->setLabelsVisible(true);
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
-    x->append(categories);
+    x->append(hourCategories(hours));
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setLabelFormat("%d");
-    qreal top = 1;
-    for (qreal v : values)
-        top = std::max(top, v);
-    y->setRange(0, top * 1.1);
+    QValueAxis* y = countAxis(top);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
-    chart->legend()->hide();
+}
+
+// Nine horizontal bars, 800 km or more first. A bar set has one colour, so each colour gets a
+// set of its own holding only its classes' counts (zeros elsewhere, which show no mark).
+void fillDistanceChart(QChart* chart, const HourlyResult& h) {
+    clearChart(chart, "QRB/QSO = " + QString::number(h.qrbPerQso) + " km/QSO");
+    const QColor colours[DistanceClassCount] = {Fuchsia, Qt::red, Qt::blue, Qt::blue, Qt::blue,
+                                                Navy,    Navy,    Teal,     Teal};
+    auto* series = new QHorizontalStackedBarSeries;
+    QBarSet* set = nullptr;
+    QStringList captions;
+    qreal top = 0;
+    for (int k = 0; k < DistanceClassCount; ++k) {
+        if (!set || set->color() != colours[k]) {
+            set = new QBarSet(QString());
+            set->setColor(colours[k]);
+            set->append(QList<qreal>(DistanceClassCount, 0));
+            series->append(set);
+        }
+        const int count = h.classes[size_t(DistanceClassCount - 1 - k)];
+        set->replace(k, count);
+        top = std::max<qreal>(top, count);
+        // Axis labels are rich text: "<100 km" unescaped would be taken for a tag, drawn blank.
+        captions << DistanceBarCaptions()[size_t(k)].toHtmlEscaped();
+    }
+    series->setLabelsVisible(true);
+    chart->addSeries(series);
+    auto* y = new QBarCategoryAxis;
+    y->append(captions);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    QValueAxis* x = countAxis(top);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
 }
 
 } // namespace
@@ -218,66 +290,42 @@ bool T_Statistika::showStatistics(std::vector<QsoRecord> qsos, const QString& ho
     return true;
 }
 
-void T_Statistika::fillCharts() {
-    const HourlyResult& h = run_.hourly;
-    QStringList hours;
-    QList<qreal> qsos, points, cumulativeQsos, cumulativePoints;
-    for (const HourBar& bar : h.hours) {
-        hours << QString::number(bar.hour);
-        qsos << bar.qsos;
-        points << bar.points;
-        cumulativeQsos << bar.cumulativeQsos;
-        cumulativePoints << bar.cumulativePoints;
+void T_Statistika::fillChart(QChart* chart, Page page, const HourlyResult& h) {
+    switch (page) {
+    case TabQSOsQRB:
+        fillDistanceChart(chart, h);
+        return;
+    case TabQSOh:
+        fillHourChart(chart, "Number of QSO's per hour", "QSO/h", h.hours, &HourBar::qsos, Fuchsia);
+        return;
+    case TabPointsh:
+        fillHourChart(chart, "Number of points per hour ( x 1000)", "Points/h", h.hours,
+                      &HourBar::points, Qt::red);
+        return;
+    case TabCumulateiveQSOh:
+        fillHourChart(chart, "Cumulative number of QSO's per hour", "Cumulative QSO/h", h.hours,
+                      &HourBar::cumulativeQsos, Lime);
+        return;
+    case TabCumulativePTSh:
+        fillHourChart(chart, "Cumulative number of points per hour ( x 1000)", "Cumulative PTS/h",
+                      h.hours, &HourBar::cumulativePoints, Qt::yellow);
+        return;
+    default:
+        Q_ASSERT(!"not a chart page");
     }
-    fillBarChart(GrafQSOH->chart(), "Number of QSO's per hour", "QSO/h", hours, qsos, Fuchsia);
-    fillBarChart(GrafPtsH->chart(), "Number of points per hour ( x 1000)", "Points/h", hours,
-                 points, Qt::red);
-    fillBarChart(GrafCumulativeQSOH->chart(), "Cumulative number of QSO's per hour",
-                 "Cumulative QSO/h", hours, cumulativeQsos, Lime);
-    fillBarChart(GrafCumulativePTSH->chart(), "Cumulative number of points per hour ( x 1000)",
-                 "Cumulative PTS/h", hours, cumulativePoints, Qt::yellow);
+}
 
-    // One horizontal bar per class; a set per colour, so each bar takes its class's colour.
-    QChart* chart = GrafQSOQRB->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
-    chart->setTitle("QRB/QSO = " + QString::number(h.qrbPerQso) + " km/QSO");
-    const QColor colours[DistanceClassCount] = {Fuchsia, Qt::red, Qt::blue, Qt::blue, Qt::blue,
-                                                Navy,    Navy,    Teal,     Teal};
-    auto* series = new QHorizontalStackedBarSeries;
-    QList<QBarSet*> sets;
-    QStringList captions;
-    qreal top = 1;
-    for (int k = 0; k < DistanceClassCount; ++k) {
-        captions << DistanceBarCaptions()[size_t(k)];
-        const int count = h.classes[size_t(DistanceClassCount - 1 - k)];
-        top = std::max<qreal>(top, count);
-        if (sets.isEmpty() || sets.last()->color() != colours[k]) {
-            sets << new QBarSet(QString());
-            sets.last()->setColor(colours[k]);
-        }
-        for (QBarSet* set : sets)
-            set->append(set == sets.last() ? count : 0);
-    }
-    // Earlier sets get zeros for the bars of the later ones.
-    for (QBarSet* set : sets) {
-        while (set->count() < DistanceClassCount)
-            set->append(0);
-        series->append(set);
-    }
-    series->setLabelsVisible(true);
-    chart->addSeries(series);
-    auto* y = new QBarCategoryAxis;
-    y->append(captions);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    auto* x = new QValueAxis;
-    x->setLabelFormat("%d");
-    x->setRange(0, top * 1.1);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    chart->legend()->hide();
+QImage T_Statistika::chartPicture(Page page, const HourlyResult& hourly, QSize size) {
+    QChartView view(new QChart);
+    view.resize(size);
+    fillChart(view.chart(), page, hourly);
+    return view.grab().toImage();
+}
+
+void T_Statistika::fillCharts() {
+    QChartView* charts[] = {GrafQSOQRB, GrafQSOH, GrafPtsH, GrafCumulativeQSOH, GrafCumulativePTSH};
+    for (int page = TabQSOsQRB; page <= TabCumulativePTSh; ++page)
+        fillChart(charts[page]->chart(), Page(page), run_.hourly);
 }
 
 void T_Statistika::fillPrefixGrid() {

@@ -74,6 +74,10 @@ class T_Statistika : public QWidget {
     // The picture the page would save.
     QImage pagePicture(Page page) const;
     static QString proposedFileName(Page page);
+    // The chart of one of the first five pages: the window and ostrelog-tool fill it alike.
+    static void fillChart(QChart* chart, Page page, const HourlyResult& hourly);
+    // That chart drawn off-screen at the given size (needs a QApplication).
+    static QImage chartPicture(Page page, const HourlyResult& hourly, QSize size);
 
     QTabWidget* PageControlStatistics;
     QChartView* GrafQSOQRB;
