@@ -82,11 +82,12 @@ struct CountryFormTest : ::testing::Test {
     }
 };
 
-bool operator==(const CountryRecord& a, const CountryRecord& b) {
+} // namespace
+
+static bool operator==(const CountryRecord& a, const CountryRecord& b) {
     return a.prefix == b.prefix && a.basePrefix == b.basePrefix &&
            a.iaruApproved == b.iaruApproved && a.country == b.country;
 }
-} // namespace
 
 TEST_F(CountryFormTest, AddEditAndDeleteByKeysAreWrittenAndReadBack) {
     writeAll(tablePath(), Table);
@@ -177,7 +178,7 @@ TEST_F(CountryFormTest, RefusedRecordsKeepTheEditorOpenAndTheFileAsItWas) {
     });
     keyInGrid(Qt::Key_Insert);
     EXPECT_TRUE(editorSeen);
-    // Editing a record may keep its own prefix; Delete answered No keeps it.
+    // A cancelled edit and a delete answered No keep the file too.
     whenEditorOpens([](T_PrefixEditor* d) {
         retype(d->Edit_Country, "Ruritania Major");
         QTest::mouseClick(d->Button_Cancel, Qt::LeftButton);

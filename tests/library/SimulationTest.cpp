@@ -71,7 +71,9 @@ TEST(SimulationTest, DrawsEveryStationWithANumberUpTo999) {
         ASSERT_GE(n, 0);
         ASSERT_LE(n, 999);
         numbers.insert(n);
-        if (q.call == "Q9XYZ") EXPECT_EQ(q.locator, "JN76TO");
+        if (q.call == "Q9XYZ") {
+            EXPECT_EQ(q.locator, "JN76TO");
+        }
     }
     // A library call in small letters is typed in capitals.
     EXPECT_EQ(calls, (std::set<QString>{"Q51ABC", "Q9XYZ", "QL1ZZ"}));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <iterator>
 
 namespace {
 struct ScanCode {
@@ -42,7 +43,7 @@ std::vector<KeyStroke> KeyStrokes(int key, Qt::KeyboardModifiers modifiers) {
     out.push_back({key, false, held, scanCodeOf(key)});
     for (auto m = std::rbegin(PressOrder); m != std::rend(PressOrder); ++m)
         if (modifiers & m->flag) {
-            held &= ~m->flag;
+            held.setFlag(m->flag, false);
             out.push_back({m->key, false, held, scanCodeOf(m->key)});
         }
     return out;
