@@ -2,6 +2,7 @@
 #include "platform/ClockTimer.h"
 #include "platform/Clock.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(ClockTimerTest, FiresWhenTheClockReachesEachPeriod) {
@@ -46,4 +47,15 @@ TEST(ClockTimerTest, ANewIntervalSetInItsTickCountsFromThatTick) {
     clock.advance(3000);
     timer.setInterval(2000);
     EXPECT_EQ(timer.remaining(), 2000);
+}
+
+TEST(ClockTimerTest, OnTheSystemClockItWakesItselfFromTheEventLoop) {
+    SystemClock clock;
+    ClockTimer timer(clock);
+    int fired = 0;
+    QObject::connect(&timer, &ClockTimer::timeout, [&] { ++fired; });
+    timer.setInterval(5);
+    timer.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, 10000));
+    timer.stop();
 }
