@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <set>
+#include <utility>
 
 namespace {
 struct SimulateTest : LogFormTest {
@@ -172,6 +173,29 @@ TEST_F(SimulateTest, ABadPauseIsToldAndTheTimerTriesAgainWithItsLastPause) {
     EXPECT_EQ(sim->Timer->remaining(), sim->Timer->interval());
     EXPECT_GE(sim->Timer->interval(), 5000);
     EXPECT_LE(sim->Timer->interval(), 5999);
+}
+
+TEST_F(SimulateTest, ATickWhileAMessageIsOpenWaitsForIt) {
+    // Message boxes run their own event loop: the timer comes due while one is open.
+    struct ModalPrompter : RecordingPrompter {
+        std::function<void()> whileOpen;
+        void showMessage(const QString& text) override {
+            RecordingPrompter::showMessage(text);
+            if (auto f = std::exchange(whileOpen, nullptr)) f();
+        }
+    } modal;
+    Platform::setPrompter(&modal);
+    open();
+    importLibrary({libraryLine("Q51ABC", "JN76TO", "", "1000000")});
+    openSimulation("x", "5");
+    modal.whileOpen = [this] {
+        clock.advance(sim->Timer->remaining());
+        sim->Timer->poll();
+    };
+    nextTick();
+    EXPECT_EQ(modal.messages, QStringList{"'x' is not a valid integer value"});
+    EXPECT_TRUE(band432().empty());
+    Platform::setPrompter(&prompter);
 }
 
 TEST_F(SimulateTest, WithoutALibraryTableNothingIsPosted) {
