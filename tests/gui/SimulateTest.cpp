@@ -43,13 +43,14 @@ struct SimulateTest : LogFormTest {
         sim->Timer->poll();
         return pause;
     }
-    std::vector<QsoRecord> band432() {
+    std::vector<QsoRecord> band(const QString& name) {
         LogCursor rules;
         rules.setTable(contest.folder(), contest.tableName());
         rules.open();
-        ContestFile::setBandRange(rules, "432 MHz");
+        ContestFile::setBandRange(rules, name);
         return rules.rows();
     }
+    std::vector<QsoRecord> band432() { return band("432 MHz"); }
 };
 } // namespace
 
@@ -75,6 +76,23 @@ TEST_F(SimulateTest, PausesBetweenQsosFollowTheFieldsAfterTheFirstSecond) {
         EXPECT_TRUE(QStringList({"Q51ABC", "Q9XYZ", "QL1ZZ"}).contains(r.Call))
             << r.Call.toStdString();
     }
+}
+
+TEST_F(SimulateTest, QsosGoToTheBandAndModeOfTheEntryLine) {
+    open();
+    importLibrary({libraryLine("Q51ABC", "JN76TO", "", "1000000")});
+    form->Band->setCurrentIndex(form->Band->findText("144 MHz"));
+    form->ModeCombo->setCurrentIndex(form->ModeCombo->findText("CW"));
+    ASSERT_EQ(form->currentBand(), "144 MHz");
+    ASSERT_EQ(form->Mode->text(), "CW");
+    prompter.answers.assign(2, true);
+    openSimulation("5", "5");
+    nextTick();
+    EXPECT_TRUE(band432().empty());
+    const auto rows = band("144 MHz");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Mode, "CW");
+    EXPECT_EQ(rows[0].Sent_RST, "599");
 }
 
 TEST_F(SimulateTest, AOneStationLibraryAlwaysLogsThatStationThenAsADupe) {
