@@ -235,16 +235,17 @@ void T_CountryForm::lookUp(const QString& call) {
 bool T_CountryForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Grid && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
+        // Insert and Enter work from the number pad too.
+        const auto mods = k->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+        if (k->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
             addPrefix();
             return true;
         }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            k->modifiers() == Qt::NoModifier) {
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
             editPrefix();
             return true;
         }
-        if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::ControlModifier) {
+        if (k->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
             deletePrefix();
             return true;
         }
