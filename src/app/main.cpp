@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         T_Ostrelog main;
+        if (args.contains("--test-menu")) main.showTestMenu();
         splash.advance();
         main.show();
         // Up until the main window is on the screen.

@@ -124,3 +124,20 @@ QString CountryTable::basePrefix(const QString& call) const {
     }
     return {};
 }
+
+QString CountryRecordProblem(const std::vector<CountryRecord>& records, const CountryRecord& r,
+                             int replacing) {
+    if (r.prefix.isEmpty()) return QStringLiteral("Prefix is empty!");
+    static const QRegularExpression prefixChars(QStringLiteral("^[A-Z0-9/]+$"));
+    if (!prefixChars.match(r.prefix).hasMatch()) return "'" + r.prefix + "' is not a valid prefix";
+    if (r.basePrefix.isEmpty()) return QStringLiteral("Base prefix is empty!");
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (r.basePrefix.contains(space)) return "'" + r.basePrefix + "' is not a valid base prefix";
+    static const QRegularExpression lineBreak(QStringLiteral("[\\t\\r\\n]"));
+    if (r.country.contains(lineBreak))
+        return QStringLiteral("A country name cannot hold tabs or line breaks");
+    for (int i = 0; i < static_cast<int>(records.size()); ++i)
+        if (i != replacing && records[static_cast<size_t>(i)].prefix == r.prefix)
+            return "Prefix " + r.prefix + " is already in the table!";
+    return {};
+}

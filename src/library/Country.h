@@ -47,6 +47,13 @@ class CountryTable {
     int longest_ = 0;
 };
 
+// Why a record cannot stand in the table, empty when it can: a prefix of letters, digits and
+// "/" (in capitals, as calls are written), a base prefix, no tab or line break that would
+// split the file's line, and one record per prefix. replacing is the index of the record
+// being edited, -1 for a new one.
+QString CountryRecordProblem(const std::vector<CountryRecord>& records, const CountryRecord& r,
+                             int replacing = -1);
+
 // The header line of the table file.
 inline constexpr const char* CountryTableHeader = "Prefix\tBasePrefix\tIARU_Approved\tCountry";
 

@@ -20,7 +20,9 @@
 #include "interchange/gui/InterchangeDialogs.h"
 #include "library/CallLibrary.h"
 #include "library/gui/CPartialSearch.h"
+#include "library/gui/CountryUnit.h"
 #include "library/gui/PartialSearchUnit.h"
+#include "library/gui/SimulateUnit.h"
 #include "log/gui/LogUnit.h"
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
@@ -146,6 +148,10 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
                                      showStatistics();
                                      return true;
                                  }}});
+    simulate_ = new T_Simulate(logForm_, Platform::clock(), this);
+    countryForm_ = new T_CountryForm(this);
+    // The statistics read the changed table at their next showing.
+    connect(countryForm_, &T_CountryForm::tableChanged, this, [this] { countries_.reset(); });
     statistika_ = new T_Statistika(this);
     statistika_->setSettings(&settings_);
     StatisticsOptions statisticsOptions;
@@ -274,6 +280,11 @@ void T_Ostrelog::buildMenus() {
     db->setObjectName("Database");
     addCommand(db, "Refresh", "Refresh", [this] { logForm_->refreshTables(); });
     addCommand(db, "ViewDBF", "View DBF", nullptr);
+    addCommand(db, "CountryTable", "Country table", [this] {
+        countryForm_->show();
+        countryForm_->raise();
+        countryForm_->activateWindow();
+    });
 
     QMenu* keyer = menuBar()->addMenu("Keyer");
     keyer->setObjectName("Keyer");
@@ -328,13 +339,20 @@ void T_Ostrelog::buildMenus() {
     QMenu* test = menuBar()->addMenu("Test");
     test->setObjectName("Test");
     test->menuAction()->setVisible(false);
-    addHidden(test, "SimulateContest", "Simulate contest");
+    addCommand(test, "SimulateContest", "Simulate contest", [this] {
+        simulate_->show();
+        simulate_->raise();
+    });
     addHidden(test, "StatusBar", "Status bar");
 
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Help");
     addCommand(help, "About", "About",
                [] { Platform::prompter().showMessage(Platform::versionLine()); });
+}
+
+void T_Ostrelog::showTestMenu() {
+    menu("Test")->menuAction()->setVisible(true);
 }
 
 void T_Ostrelog::buildButtons() {

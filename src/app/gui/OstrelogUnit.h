@@ -27,6 +27,8 @@ class T_PartialCallSearch;
 class TClusterControl;
 class T_Statistika;
 class T_QSOMap;
+class T_Simulate;
+class T_CountryForm;
 class CountryTable;
 
 // The main window: menus, tool buttons and the dock area of the tool windows; it owns the
@@ -93,6 +95,10 @@ class T_Ostrelog : public QMainWindow {
     QMenu* menu(const QString& name) const;
     QToolButton* button(const QString& name) const;
     int captionWrites() const { return captionWrites_; }
+    // The "Test" menu, hidden unless the program is started with --test-menu.
+    void showTestMenu();
+    T_Simulate* simulate() const { return simulate_; }
+    T_CountryForm* countryForm() const { return countryForm_; }
     QString entryFontName() const { return entryFont_; }
 
   protected:
@@ -135,6 +141,8 @@ class T_Ostrelog : public QMainWindow {
     T_PartialCallSearch* partial_ = nullptr;
     TTorvelDockGroup* partialGroup_ = nullptr;
     TClusterControl* cluster_ = nullptr;
+    T_Simulate* simulate_ = nullptr;
+    T_CountryForm* countryForm_ = nullptr;
     TTorvelDockGroup* bandMapGroup_ = nullptr;
     TTorvelDockGroup* spotsGroup_ = nullptr;
     QTimer* backupTimer_ = nullptr;
