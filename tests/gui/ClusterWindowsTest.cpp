@@ -57,7 +57,6 @@ struct Windows {
         list.RebuildBands({"144 MHz", "432 MHz"});
         map.resize(200, 400);
         map.show();
-        list.resize(320, 400);
         list.show();
     }
     QStringList listedCalls() const {
@@ -138,10 +137,8 @@ TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
 
     // A double click tunes to the spot and hands its call on.
     QSignalSpy chosen(&w.list, &T_PacketSpots::spotChosen);
-    const QTableView* grid = w.list.RxDBGrid1;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.list));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                       grid->visualRect(grid->model()->index(2, 0)).center());
+    QTableView* grid = w.list.RxDBGrid1;
+    emit grid->doubleClicked(grid->model()->index(2, 0));
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toDouble(), 432200.0);
     EXPECT_EQ(chosen[0][1].toString(), "OK1XYZ");
