@@ -1,13 +1,16 @@
 // The log window's entry line: from a key press in the call field to the updated dupe label,
 // band display and library-locator labels, in the real window shown offscreen, with a call
 // library built from MASTER.SCP (tools/make-library, about 100,000 records) and a log of
-// 10,000 QSOs on four bands.
+// 10,000 QSOs on four bands; also while a cluster floods the spot list and the band map.
+#include "cluster/gui/ClusterControl.h"
 #include "core/Callsign.h"
 #include "library/CallLibrary.h"
 #include "library/gui/CPartialSearch.h"
 #include "library/gui/PartialSearchUnit.h"
 #include "log/ContestFile.h"
+#include "log/WorkedCalls.h"
 #include "log/gui/LogUnit.h"
+#include "platform/Platform.h"
 
 #include "BenchSupport.h"
 #include <QApplication>
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <random>
 
 namespace {
@@ -67,7 +71,8 @@ EntryWorld& world() {
 // Types every call of the list into the shown log window, a key at a time; each key is timed
 // from the press to the return of its handling (the labels are set by then), and the window
 // is repainted afterwards, outside the timing, as the event loop would.
-void typeCalls(benchmark::State& state, T_LogForm& form) {
+void typeCalls(benchmark::State& state, T_LogForm& form,
+               const std::function<void()>& beforeKey = {}) {
     EntryWorld& w = world();
     std::vector<double> keys;
     size_t next = 0;
@@ -76,6 +81,7 @@ void typeCalls(benchmark::State& state, T_LogForm& form) {
         const QString call = w.typedCalls[next++ % w.typedCalls.size()];
         form.Call->clear();
         for (QChar c : call) {
+            if (beforeKey) beforeKey();
             const auto t0 = std::chrono::steady_clock::now();
             QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
             QApplication::sendEvent(form.Call, &press);
@@ -129,3 +135,49 @@ static void BM_EntryCallKeystrokeWithPartialWindow(benchmark::State& state) {
     w.partial.hide();
 }
 BENCHMARK(BM_EntryCallKeystrokeWithPartialWindow)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// Keys typed while a cluster floods in spot lines (four before every key, 10,000 and more in
+// all), each taken in as the window does: worked check against the log, spot list, band map
+// recomputed. Counters: the keys' times, and the intake's time per 10,000 lines.
+static void BM_EntryCallKeystrokeDuringSpotFlood(benchmark::State& state) {
+    EntryWorld& w = world();
+    if (!w.ok) return state.SkipWithError(w.error.toStdString().c_str());
+    ShownForm shown;
+    TClusterControl cluster(Platform::clock());
+    WorkedCalls worked(w.contest.searchTable);
+    cluster.cluster.worked = [&](const QString& call, const QString& band) {
+        return worked.worked(call, band);
+    };
+    cluster.packetSpots.resize(320, 400);
+    cluster.packetSpots.show();
+    cluster.bandMap.resize(220, 600);
+    cluster.bandMap.show();
+    cluster.bandMap.SetFrequency(144300.0);
+    std::mt19937 rng(7);
+    LineAssembler lines;
+    int taken = 0;
+    double intakeMs = 0;
+    typeCalls(state, shown.form, [&] {
+        QString text;
+        for (int i = 0; i < 4; ++i, ++taken) {
+            const QString& call = w.typedCalls[rng() % w.typedCalls.size()];
+            const int minute = taken % 1440;
+            QString s = "DX de PA3ABC:";
+            s += QString::number(144000.0 + (taken % 4000) * 0.5, 'f', 1)
+                     .rightJustified(24 - s.size(), ' ');
+            s += "  " + call.leftJustified(13, ' ') + QString(31, ' ');
+            text += s + QString("%1%2Z\r\n")
+                            .arg(minute / 60, 2, 10, QChar('0'))
+                            .arg(minute % 60, 2, 10, QChar('0'));
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        TakeClusterText(lines, text, [&](const SpotText& s) {
+            cluster.cluster.AddBandMapSpot(s.call, s.time, s.freq, s.spotter);
+        });
+        intakeMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
+    });
+    state.counters["spot_lines"] = taken;
+    state.counters["intake_ms_per_10000"] = taken ? intakeMs * 10000 / taken : 0;
+}
+BENCHMARK(BM_EntryCallKeystrokeDuringSpotFlood)->Unit(benchmark::kMillisecond)->Iterations(600);

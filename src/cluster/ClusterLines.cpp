@@ -167,3 +167,7 @@ ClusterHost ParseClusterEntry(const QString& entry) {
     const uint port = entry.mid(colon + 1).trimmed().toUInt(&ok);
     return {entry.left(colon).trimmed(), quint16(ok && port <= 65535 ? port : 23)};
 }
+
+QString FillStationCall(QString text, const QString& stationCall) {
+    return text.replace(QLatin1String("$M"), stationCall, Qt::CaseInsensitive);
+}

@@ -74,3 +74,6 @@ struct ClusterHost {
     quint16 port = 23;
 };
 ClusterHost ParseClusterEntry(const QString& entry);
+
+// "$M" (either case of m) becomes the station callsign, in command texts and button captions.
+QString FillStationCall(QString text, const QString& stationCall);

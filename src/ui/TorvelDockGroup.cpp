@@ -1,11 +1,10 @@
 #include "TorvelDockGroup.h"
 
+#include "PlainWindowLayout.h"
 #include "platform/IniFile.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMainWindow>
-#include <QScreen>
 
 TTorvelDockGroup::TTorvelDockGroup(const QString& section, const QString& caption, QWidget* parent)
     : QDockWidget(caption, parent) {
@@ -43,13 +42,7 @@ void TTorvelDockGroup::restoreLayout(const IniFile& ini, QMainWindow* main, cons
     // A window never comes back too small to use or off the desktop.
     r.setWidth(std::max(r.width(), minimumSizeHint().width()));
     r.setHeight(std::max(r.height(), 2 * minimumSizeHint().height()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect desk = screen->geometry();
-        if (r.left() < 0) r.moveLeft(0);
-        if (r.top() < 0) r.moveTop(0);
-        if (r.left() > desk.width()) r.moveLeft(desk.width() - r.width());
-        if (r.top() > desk.height()) r.moveTop(desk.height() - r.height());
-    }
+    r = KeepOnDesktop(r);
     if (floating) {
         setGeometry(r);
         setWindowFlag(Qt::WindowStaysOnTopHint, ini.readBool(s, "AlwaysOnTop", false));

@@ -3,6 +3,8 @@
 #include "SpotLines.h"
 
 #include "cluster/ClusterConnection.h"
+#include "cluster/SpotTables.h"
+#include "common/TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -108,4 +110,54 @@ TEST(ClusterNode, ARefusedConnectionReportsClosed) {
     ASSERT_TRUE(waitFor([&] { return closed.size() == 1; }));
     EXPECT_EQ(c.lastError(), ClusterConnection::Error::Refused);
     EXPECT_EQ(c.state(), ClusterConnection::State::NotConnected);
+}
+
+// Real spot lines of VHF and microwave stations, with a prompt before one of them, a listing
+// line and a node's short answer, sent a few bytes at a time: the spot tables take what the
+// columns give.
+TEST(ClusterNode, RealNodeLinesFillTheSpotTables) {
+    Node node;
+    ClusterConnection c;
+    SpotTables tables;
+    std::vector<SpotIntake> intake;
+    QObject::connect(&c, &ClusterConnection::spotReceived, [&](const SpotText& s) {
+        intake.push_back(tables.AddBandMapSpot(s.call, s.time, s.freq, s.spotter));
+    });
+    c.ConnectCluster(node.entry());
+    ASSERT_TRUE(waitFor([&] { return c.connected() && node.peer; }));
+    const QByteArray stream = readAll(fixture("cluster/node.txt"));
+    for (qsizetype at = 0; at < stream.size(); at += 7)
+        node.send(stream.mid(at, 7));
+    ASSERT_TRUE(waitFor([&] { return c.lines().pending().isEmpty() && intake.size() == 7; }));
+
+    // The spotter without a colon leaves no frequency; the second DL7VTX/B is not later.
+    EXPECT_EQ(intake,
+              (std::vector<SpotIntake>{SpotIntake::Added, SpotIntake::Added, SpotIntake::Added,
+                                       SpotIntake::NotLater, SpotIntake::BadFreq, SpotIntake::Added,
+                                       SpotIntake::Added}));
+    struct Row {
+        QString call, band, spotter;
+        double freq;
+        QTime time;
+    };
+    const std::vector<Row> want = {
+        {"DL7VTX/B", "10 GHz", "DL6NAA", 10368887.0, QTime(15, 5)},
+        {"C0NTEST", "144 MHz", "OK1TEH", 144000.0, QTime(13, 28)},
+        {"EA5/ON4CAU", "50 MHz", "DK7UK", 50099.0, QTime(12, 6)},
+        {"HC2AO", "", "CT3FW", 21004.8, QTime(21, 32)},
+        {"G4DDK", "1,3 GHz", "PA3ABC-2", 1296200.0, QTime(9, 25)},
+    };
+    ASSERT_EQ(tables.BandMapTable().size(), want.size());
+    ASSERT_EQ(tables.PacketSpotsTable().size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const BandMapRow& r = tables.BandMapTable()[i];
+        SCOPED_TRACE(r.Call.toStdString());
+        EXPECT_EQ(r.Call, want[i].call);
+        EXPECT_EQ(r.Band, want[i].band);
+        EXPECT_EQ(r.DeCall, want[i].spotter);
+        EXPECT_DOUBLE_EQ(r.Freq, want[i].freq);
+        EXPECT_EQ(r.Time, want[i].time);
+        EXPECT_EQ(tables.PacketSpotsTable()[i].Call, want[i].call);
+    }
+    EXPECT_TRUE(c.connected());
 }

@@ -1,7 +1,8 @@
 #include "cluster/SpotTables.h"
 #include "cluster/BandMapLayout.h"
-#include "cluster/ClusterOptions.h"
+#include "cluster/ClusterLines.h"
 #include "platform/IniFile.h"
+#include "settings/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -153,31 +154,31 @@ TEST(BandMap, SortIsByOffsetThenTime) {
     EXPECT_EQ(t.PacketSpotsTable().size(), 3u); // the offsets add nothing to the list
 }
 
-TEST(ClusterSettings, HostsButtonsAndColoursComeFromTheSettingsFile) {
+TEST(ClusterSettings, HostsButtonsAndColoursComeFromTheOptions) {
     const IniFile ini = IniFile::fromBytes("[DXClusterList]\r\nClusterCount=2\r\n"
                                            "Cluster1=dx.example.net:7300\r\nCluster2=gb7xyz\r\n"
                                            "[DXCluster]\r\nDefaultDXCluster=1\r\n"
                                            "[DXClusterButtons]\r\nButton5Text=Login $m\r\n"
                                            "Button5Command=SET/NAME $M\r\n"
                                            "[BandMap]\r\nDupeColor=65280\r\n");
-    const ClusterOptions o = ClusterOptions::Load(ini);
-    EXPECT_EQ(o.hosts, QStringList({"dx.example.net:7300", "gb7xyz"}));
-    EXPECT_EQ(o.defaultEntry(), "gb7xyz");
-    EXPECT_EQ(o.captions[0], "&BYE"); // shipped defaults where the file has none
-    EXPECT_EQ(o.commands[3], "SH/WWV");
-    EXPECT_EQ(o.captions[9], "$M");
-    EXPECT_EQ(FillStationCall(o.captions[4], "S51ABC"), "Login S51ABC");
-    EXPECT_EQ(FillStationCall(o.commands[4], "S51ABC"), "SET/NAME S51ABC");
-    const BandMapColours c = BandMapColours::Load(ini);
-    EXPECT_EQ(c.dupe, (Rgb{0, 255, 0}));
-    EXPECT_EQ(c.scale, (Rgb{128, 255, 255}));
+    Options o;
+    o.Load(ini);
+    EXPECT_EQ(o.dxClusters, QStringList({"dx.example.net:7300", "gb7xyz"}));
+    EXPECT_EQ(o.defaultCluster(), "gb7xyz");
+    EXPECT_EQ(o.clusterButtons[0].text, "&BYE"); // shipped defaults where the file has none
+    EXPECT_EQ(o.clusterButtons[3].command, "SH/WWV");
+    EXPECT_EQ(o.clusterButtons[9].text, "$M");
+    EXPECT_EQ(FillStationCall(o.clusterButtons[4].text, "S51ABC"), "Login S51ABC");
+    EXPECT_EQ(FillStationCall(o.clusterButtons[4].command, "S51ABC"), "SET/NAME S51ABC");
+    EXPECT_EQ(o.dupeColor, 0x00FF00u);
+    EXPECT_EQ(o.scaleColor, 16777088u);
 
     // A default index past the list means no default.
-    const ClusterOptions none = ClusterOptions::Load(
-        IniFile::fromBytes("[DXClusterList]\r\nClusterCount=1\r\nCluster1=a\r\n"
-                           "[DXCluster]\r\nDefaultDXCluster=3\r\n"));
-    EXPECT_EQ(none.defaultHost, -1);
-    EXPECT_EQ(none.defaultEntry(), "");
+    Options none;
+    none.Load(IniFile::fromBytes("[DXClusterList]\r\nClusterCount=1\r\nCluster1=a\r\n"
+                                 "[DXCluster]\r\nDefaultDXCluster=3\r\n"));
+    EXPECT_EQ(none.defaultDXCluster, -1);
+    EXPECT_EQ(none.defaultCluster(), "");
 }
 
 TEST(BandMap, MergingNewSpotsKeepsTheOrderOfAFullSort) {

@@ -6,6 +6,7 @@
 #include "cluster/gui/PacketSpotsUnit.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "settings/Options.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,13 +14,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+// A cell of the spot list as the view draws it.
+QVariant cell(const T_PacketSpots& list, int row, int column, int role = Qt::DisplayRole) {
+    const QAbstractItemModel* m = list.RxDBGrid1->model();
+    return m->data(m->index(row, column), role);
+}
+
 struct Node {
     QTcpServer server;
     QTcpSocket* peer = nullptr;
@@ -54,8 +61,8 @@ struct Windows {
     }
     QStringList listedCalls() const {
         QStringList calls;
-        for (int r = 0; r < list.RxDBGrid1->rowCount(); ++r)
-            calls << list.RxDBGrid1->item(r, 0)->text();
+        for (int r = 0; r < list.RxDBGrid1->model()->rowCount(); ++r)
+            calls << cell(list, r, 0).toString();
         return calls;
     }
 };
@@ -64,11 +71,10 @@ struct Windows {
 TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
     Node node;
     Windows w;
-    ClusterOptions options;
-    options.hosts = {"dx.example.net:7300", node.entry()};
-    options.defaultHost = 1;
-    options.commands[4] = "SET/NAME $m";
-    options.captions[4] = "Name $M";
+    Options options;
+    options.dxClusters = {"dx.example.net:7300", node.entry()};
+    options.defaultDXCluster = 1;
+    options.clusterButtons[4] = {"Name $M", "SET/NAME $m"};
     w.cluster.UpdateClusterHosts(options);
     w.cluster.UpdateClusterButtons(options);
     EXPECT_EQ(w.cluster.ClusterHostName->currentText(), node.entry());
@@ -104,8 +110,8 @@ TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
 
     // The list holds every spot, the band map each call once.
     EXPECT_EQ(w.listedCalls(), QStringList({"DL1ABC", "DUPE1", "OK1XYZ", "KL7SB", "DL1ABC"}));
-    EXPECT_EQ(w.list.RxDBGrid1->item(0, 1)->text(), "144302.0");
-    EXPECT_EQ(w.list.RxDBGrid1->item(0, 2)->text(), "PA3ABC");
+    EXPECT_EQ(cell(w.list, 0, 1).toString(), "144302.0");
+    EXPECT_EQ(cell(w.list, 0, 2).toString(), "PA3ABC");
     QStringList drawn;
     for (const TCall& l : w.map.labels())
         drawn << l.call;
@@ -115,7 +121,7 @@ TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
     // Colours against the log's band, and the band filter with "Follow me".
     w.list.FollowBand("144 MHz");
     const auto colourOf = [&](int row) {
-        return w.list.RxDBGrid1->item(row, 0)->foreground().color();
+        return cell(w.list, row, 0, Qt::ForegroundRole).value<QColor>();
     };
     EXPECT_EQ(colourOf(0), QColor(0, 0, 128));     // this band
     EXPECT_EQ(colourOf(1), QColor(255, 0, 0));     // worked
@@ -131,7 +137,8 @@ TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
 
     // A double click tunes to the spot and hands its call on.
     QSignalSpy chosen(&w.list, &T_PacketSpots::spotChosen);
-    emit w.list.RxDBGrid1->cellDoubleClicked(2, 0);
+    QTableView* grid = w.list.RxDBGrid1;
+    emit grid->doubleClicked(grid->model()->index(2, 0));
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toDouble(), 432200.0);
     EXPECT_EQ(chosen[0][1].toString(), "OK1XYZ");

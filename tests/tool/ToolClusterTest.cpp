@@ -1,4 +1,5 @@
 #include "../cluster/SpotLines.h"
+#include "common/TestSupport.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -42,4 +43,17 @@ TEST(ToolCluster, ClusterParseListsTheSpotsOfANodeStream) {
     extra.closeWriteChannel();
     extra.waitForFinished(30000);
     EXPECT_EQ(extra.exitCode(), 2);
+}
+
+// Real VHF and microwave spots as a node sends them, telnet negotiation and prompts included.
+TEST(ToolCluster, ClusterParseReadsRealNodeLines) {
+    const ParseRun r = clusterParse(readAll(fixture("cluster/node.txt")));
+    EXPECT_EQ(r.exitCode, 0);
+    const QStringList want = {"DL7VTX/B\t15:05\t10368887.0\tDL6NAA\t10 GHz",
+                              "C0NTEST\t13:28\t144000.0\tOK1TEH\t144 MHz",
+                              "EA5/ON4CAU\t12:06\t50099.0\tDK7UK\t50 MHz",
+                              "DL7VTX/B\t15:05\t9330368887.0\tDK1CS\t",
+                              "HC2AO\t21:32\t21004.8\tCT3FW\t",
+                              "G4DDK\t09:25\t1296200.0\tPA3ABC-2\t1,3 GHz"};
+    EXPECT_EQ(r.lines, want);
 }

@@ -31,6 +31,7 @@
 #include "settings/gui/OptionsUnit.h"
 #include "settings/gui/PortSetupUnit.h"
 #include "settings/gui/TorvelColor.h"
+#include "ui/PlainWindowLayout.h"
 #include "ui/RecentListUnit.h"
 #include "ui/TorvelDockGroup.h"
 
@@ -264,10 +265,13 @@ void T_Ostrelog::buildMenus() {
     QAction* spots = addCommand(view, "ViewPacketSpots", "PacketSpots",
                                 [this] { toggleGroup(spotsGroup_, action("ViewPacketSpots")); });
     spots->setCheckable(true);
-    addCommand(view, "ViewCluster", "Packet window - DXCluster", [this] {
-        cluster_->cluster.show();
-        cluster_->cluster.raise();
+    QAction* clusterWindow = addCommand(view, "ViewCluster", "Packet window - DXCluster", [this] {
+        T_DXCluster& w = cluster_->cluster;
+        w.setVisible(w.isHidden());
+        if (w.isVisible()) w.raise();
+        action("ViewCluster")->setChecked(w.isVisible());
     });
+    clusterWindow->setCheckable(true);
     addCommand(view, "ViewChat", "Chat window", nullptr);
     addCommand(view, "ViewShortcuts", "Keyboard shortcuts", nullptr, QKeySequence("Alt+H"));
     addCommand(view, "ViewClock", "Clock", nullptr);
@@ -373,13 +377,11 @@ void T_Ostrelog::buildButtons() {
     add("RecalculateScore", "Recalculate score", "", [this] { logForm_->updateScoreLine(); });
     add("ShowStatistics", "Show statistics", "", [this] { showStatistics(); });
     add("CAT", "CAT", "Enable CIV interfacing", [this] { switchCat(!logForm_->catOn()); });
-    add("DXC", "DXC", "Connect to DX cluster", [this] {
-        cluster_->cluster.DXCClick(ClusterOptions::Load(settings_).defaultEntry(),
-                                   Platform::prompter());
-    });
+    add("DXC", "DXC", "Connect to DX cluster",
+        [this] { cluster_->cluster.DXCClick(options_.defaultCluster(), Platform::prompter()); });
     add("SHDX", "SH/DX", "Send SH/DX to DXCluster",
         [this] { cluster_->cluster.SendClusterLine("SH/DX"); });
-    add("SPOT", "SPOT", "", nullptr);
+    add("SPOT", "SPOT", "", [this] { logForm_->AnnounceDXSpot(); });
     add("PostContest", "POSTCONTEST", "", [this] { postContestSwitch(); });
     add("CQFreq", "CQ FREQ", "", nullptr)->setVisible(false);
 }
@@ -388,6 +390,9 @@ void T_Ostrelog::buildCluster() {
     // Created before its dock groups, so that it goes (with the windows it holds) first.
     cluster_ = new TClusterControl(Platform::clock(), this);
     cluster_->cluster.stationCall = [this] { return contest_.header.PCall; };
+    cluster_->cluster.worked = [this](const QString& call, const QString& band) {
+        return worked_.worked(call, band);
+    };
     bandMapGroup_ = new TTorvelDockGroup("BandMap", "Band Map", this);
     bandMapGroup_->setWidget(&cluster_->bandMap);
     addDockWidget(Qt::RightDockWidgetArea, bandMapGroup_);
@@ -404,11 +409,31 @@ void T_Ostrelog::buildCluster() {
     connect(&cluster_->cluster, &T_DXCluster::dxcColourChanged, this,
             [this](const QColor& c) { button("DXC")->setStyleSheet("color: " + c.name()); });
     button("DXC")->setStyleSheet("color: red");
-    cluster_->ApplyOptions(settings_);
-    // The three cluster buttons work once a default cluster is set.
-    const bool hasDefault = !ClusterOptions::Load(settings_).defaultEntry().isEmpty();
+    connect(&cluster_->cluster, &T_DXCluster::closedByOperator, this,
+            [this] { action("ViewCluster")->setChecked(false); });
+    // Until the options are applied no default cluster is known.
     for (const char* name : {"DXC", "SHDX", "SPOT"})
-        button(name)->setEnabled(hasDefault);
+        button(name)->setEnabled(false);
+}
+
+void T_Ostrelog::restoreClusterLayout() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int right = desk.right() - 20;
+    bandMapGroup_->restoreLayout(settings_, this, QRect(right - 220, desk.top() + 120, 220, 500),
+                                 action("ViewBandMap"), false);
+    spotsGroup_->restoreLayout(settings_, this, QRect(right - 560, desk.top() + 120, 320, 300),
+                               action("ViewPacketSpots"), false);
+    T_DXCluster& w = cluster_->cluster;
+    RestorePlainWindow(settings_, "_DXCluster", &w);
+    const bool visible = settings_.readBool("_DXCluster", "Visible", false);
+    action("ViewCluster")->setChecked(visible);
+    w.setVisible(visible);
+}
+
+void T_Ostrelog::saveClusterWindow() {
+    settings_.writeBool("_DXCluster", "Visible", action("ViewCluster")->isChecked());
+    SavePlainWindow(settings_, "_DXCluster", &cluster_->cluster);
 }
 
 void T_Ostrelog::showStatistics() {
@@ -476,6 +501,7 @@ void T_Ostrelog::firstShow() {
     // Floating at a usable size until the operator places it; the place is kept.
     partialGroup_->restoreLayout(settings_, this, partialSearchDesign(), action("ViewPartial"),
                                  true);
+    restoreClusterLayout();
     logForm_->setMode(T_LogForm::ContestEntry);
     logForm_->Time_->setText(Platform::clock().utcNow().toString("hh:mm"));
     if (contest_.isOpen()) logForm_->modeChange();
@@ -495,8 +521,10 @@ void T_Ostrelog::openOptions(bool catPage) {
     dialog.setBandName(logForm_->currentBand());
     if (catPage) dialog.showCatPage();
     // Colours take effect while the dialog is open.
-    connect(&dialog, &T_Options::colorsChanged, this,
-            [this, &dialog] { logForm_->options.highlight = dialog.ColorSelectedInput->color(); });
+    connect(&dialog, &T_Options::colorsChanged, this, [this, &dialog] {
+        logForm_->options.highlight = dialog.ColorSelectedInput->color();
+        cluster_->bandMap.SetColours(dialog.options());
+    });
     if (onDialog) onDialog(&dialog);
     dialog.exec();
     setOptions(dialog.options());
@@ -536,6 +564,7 @@ void T_Ostrelog::applyOptions() {
     keyer_->applyOptions(options_);
     backupTimer_->stop();
     if (const int ms = options_.backupTimerMs()) backupTimer_->start(ms);
+    cluster_->ApplyOptions(options_);
     const bool cluster = !options_.defaultCluster().isEmpty();
     for (const char* name : {"DXC", "SHDX", "SPOT"})
         if (QToolButton* b = findChild<QToolButton*>(name)) b->setEnabled(cluster);
@@ -587,7 +616,12 @@ void T_Ostrelog::setCatColour(std::uint32_t rgb) {
 
 void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
-    if (shown_) partialGroup_->saveLayout(settings_, action("ViewPartial"));
+    if (shown_) {
+        spotsGroup_->saveLayout(settings_, action("ViewPacketSpots"));
+        partialGroup_->saveLayout(settings_, action("ViewPartial"));
+        bandMapGroup_->saveLayout(settings_, action("ViewBandMap"));
+        saveClusterWindow();
+    }
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
     if (shown_) {
         options_.Save(settings_);
@@ -623,6 +657,7 @@ void T_Ostrelog::openContest(const QString& path) {
     const int mode = logForm_->mode();
     logForm_->setMode(T_LogForm::Loading);
     const bool ok = contest_.open(path);
+    worked_.forget();
     if (ok) {
         refreshTitles();
         contest_.openMirror(options_.backupDirectory);

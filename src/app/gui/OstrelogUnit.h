@@ -1,5 +1,6 @@
 #pragma once
 #include "log/ContestFile.h"
+#include "log/WorkedCalls.h"
 #include "platform/IniFile.h"
 #include "settings/Options.h"
 #include "settings/PortSettings.h"
@@ -90,6 +91,8 @@ class T_Ostrelog : public QMainWindow {
     TTorvelDockGroup* logGroup() const { return logGroup_; }
     T_PartialCallSearch* partialSearch() const { return partial_; }
     TTorvelDockGroup* partialGroup() const { return partialGroup_; }
+    TTorvelDockGroup* bandMapGroup() const { return bandMapGroup_; }
+    TTorvelDockGroup* spotsGroup() const { return spotsGroup_; }
     TRecentList* recentList() const { return recent_.get(); }
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
@@ -109,6 +112,9 @@ class T_Ostrelog : public QMainWindow {
     void buildMenus();
     void buildButtons();
     void buildCluster();
+    // The band map, spot list and cluster windows' saved places and visibility.
+    void restoreClusterLayout();
+    void saveClusterWindow();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> run, const QKeySequence& key = {});
     QAction* addHidden(QMenu* menu, const QString& name, const QString& caption);
@@ -124,6 +130,8 @@ class T_Ostrelog : public QMainWindow {
     Options options_;
     PortSettings ports_;
     ContestFile contest_;
+    // The spot intake's already-worked answer, from the all-bands cursor.
+    WorkedCalls worked_{contest_.searchTable};
     std::unique_ptr<TRecentList> recent_;
     T_LogForm* logForm_ = nullptr;
     T_Statistika* statistika_ = nullptr;

@@ -1,14 +1,14 @@
 #include "BandMapUnit.h"
 
+#include "settings/Options.h"
+#include "settings/gui/TorvelColor.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-QColor qcolor(const Rgb& c) {
-    return QColor(c.red, c.green, c.blue);
-}
 QFont labelFont(const QFont& base) {
     QFont f = base;
     f.setPointSize(11);
@@ -26,13 +26,13 @@ void TBandMapBox::paintEvent(QPaintEvent*) {
     if (!geometry || !colours || !labels) return;
     const BandMapGeometry& g = *geometry;
     QPainter p(this);
-    p.fillRect(rect(), qcolor(colours->background));
-    const QColor scale = qcolor(colours->scale);
+    p.fillRect(rect(), colours->background);
+    const QColor scale = colours->scale;
     p.setPen(scale);
     p.drawLine(ScaleX, 0, ScaleX, height());
 
     const int m = Nearest(height() / 2.0);
-    QPen marker(qcolor(colours->marker));
+    QPen marker(colours->marker);
     marker.setWidth(3);
     p.setPen(marker);
     const QPoint arrow[] = {{70, m}, {55, m - 15}, {60, m}, {55, m + 15}};
@@ -55,7 +55,7 @@ void TBandMapBox::paintEvent(QPaintEvent*) {
         }
     }
     for (const TCall& l : *labels) {
-        p.setPen(qcolor(l.worked ? colours->dupe : colours->newStation));
+        p.setPen(l.worked ? colours->dupe : colours->newStation);
         p.drawText(QRect(l.left, l.top, l.right - l.left + 2, l.bottom - l.top + 4),
                    Qt::AlignLeft | Qt::AlignTop, l.call);
         p.setPen(scale);
@@ -78,7 +78,8 @@ void TBandMapBox::mouseDoubleClickEvent(QMouseEvent* e) {
     }
 }
 
-T_BandMap::T_BandMap(SpotTables& spots, QWidget* parent) : QWidget(parent), spots_(spots) {
+T_BandMap::T_BandMap(SpotTables& spots, QWidget* parent)
+    : QWidget(parent), spots_(spots), colours_(BandMapColours::From(Options{})) {
     setObjectName("BandMapForm");
     setWindowTitle("Band Map");
     setMinimumWidth(120);
@@ -112,8 +113,13 @@ void T_BandMap::SetFrequency(double kHz) {
     Recompute();
 }
 
-void T_BandMap::SetColours(const BandMapColours& c) {
-    colours_ = c;
+BandMapColours BandMapColours::From(const Options& o) {
+    return {FromBgr(o.scaleColor), FromBgr(o.backGroundColor), FromBgr(o.markerColor),
+            FromBgr(o.newStationColor), FromBgr(o.dupeColor)};
+}
+
+void T_BandMap::SetColours(const Options& options) {
+    colours_ = BandMapColours::From(options);
     Recompute();
 }
 

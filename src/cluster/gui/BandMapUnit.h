@@ -1,11 +1,18 @@
 #pragma once
 #include "cluster/BandMapLayout.h"
-#include "cluster/ClusterOptions.h"
 #include "cluster/SpotTables.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
+struct Options;
+
+// The band map's five colours, as the options hold them.
+struct BandMapColours {
+    QColor scale, background, marker, newStation, dupe;
+    static BandMapColours From(const Options& options);
+};
 
 // The drawn scale of the band map: 15 pixels per kHz around the current frequency.
 class TBandMapBox : public QWidget {
@@ -35,10 +42,12 @@ class T_BandMap : public QWidget {
     // The radio's frequency (kHz, transverter offset included).
     void SetFrequency(double kHz);
     void Recompute();
-    void SetColours(const BandMapColours& c);
+    // The options' colours; repaints.
+    void SetColours(const Options& options);
 
     const std::vector<TCall>& labels() const { return labels_; }
     const BandMapGeometry& geometry() const { return geometry_; }
+    const BandMapColours& colours() const { return colours_; }
     BandMapMetrics metrics() const;
 
     QLabel* Frekvenca;

@@ -15,12 +15,21 @@ class TClusterControl : public QObject, public TSpotListHook, public TClusterHoo
 
     void MoveBandMap(double kHz) override { bandMap.SetFrequency(kHz); }
     void FollowBand(const QString& band) override { packetSpots.FollowBand(band); }
+    void AddBandMapSpot(const QString& call, const QString& time, const QString& freq,
+                        const QString& spotter) override {
+        cluster.AddBandMapSpot(call, time, freq, spotter);
+    }
     bool connected() const override { return cluster.connected(); }
+    // Alt+A and the main window's "SPOT" while connected: the announce dialog takes it on.
+    void AnnounceSpot() override { emit announceSpotRequested(); }
     // Options applied: hosts, buttons and band-map colours.
-    void ApplyOptions(const IniFile& settings);
+    void ApplyOptions(const Options& options);
 
     SpotTables spots;
     T_DXCluster cluster{spots};
     T_PacketSpots packetSpots;
     T_BandMap bandMap{spots};
+
+  signals:
+    void announceSpotRequested();
 };

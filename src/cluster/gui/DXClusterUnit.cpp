@@ -1,7 +1,9 @@
 #include "DXClusterUnit.h"
 
 #include "platform/Prompter.h"
+#include "settings/Options.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,7 +86,7 @@ T_DXCluster::T_DXCluster(SpotTables& spots, QWidget* parent)
     connect(&connection_, &ClusterConnection::textReceived, Telnet, &TClusterTerminal::showText);
     connect(&connection_, &ClusterConnection::spotReceived, this,
             [this](const SpotText& s) { AddBandMapSpot(s.call, s.time, s.freq, s.spotter); });
-    UpdateClusterButtons(ClusterOptions{});
+    UpdateClusterButtons(Options{});
 
     connectWait_ = new QTimer(this);
     connectWait_->setSingleShot(true);
@@ -125,18 +127,23 @@ void T_DXCluster::ConnectTimedOut() {
     emit dxcColourChanged(Qt::red);
 }
 
-void T_DXCluster::UpdateClusterButtons(const ClusterOptions& options) {
+void T_DXCluster::UpdateClusterButtons(const Options& options) {
     const QString call = stationCall();
     for (int n = 0; n < 10; ++n) {
-        Buttons[n]->setText(FillStationCall(options.captions[n], call));
-        commands_[n] = options.commands[n];
+        Buttons[n]->setText(FillStationCall(options.clusterButtons[n].text, call));
+        commands_[n] = options.clusterButtons[n].command;
     }
 }
 
-void T_DXCluster::UpdateClusterHosts(const ClusterOptions& options) {
+void T_DXCluster::UpdateClusterHosts(const Options& options) {
     ClusterHostName->clear();
-    ClusterHostName->addItems(options.hosts);
-    ClusterHostName->setCurrentText(options.defaultEntry());
+    ClusterHostName->addItems(options.dxClusters);
+    ClusterHostName->setCurrentText(options.defaultCluster());
+}
+
+void T_DXCluster::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    emit closedByOperator();
 }
 
 void T_DXCluster::ButtonsClick(int index) {

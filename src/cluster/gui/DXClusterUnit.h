@@ -1,6 +1,5 @@
 #pragma once
 #include "cluster/ClusterConnection.h"
-#include "cluster/ClusterOptions.h"
 #include "cluster/SpotTables.h"
 
 #include <QPlainTextEdit>
@@ -11,6 +10,7 @@ class QComboBox;
 class QPushButton;
 class QTimer;
 class Prompter;
+struct Options;
 
 // The terminal: shows what the node sends and sends typed keys as they are typed.
 class TClusterTerminal : public QPlainTextEdit {
@@ -42,8 +42,9 @@ class T_DXCluster : public QWidget {
     void DisconnectCluster() { connection_.DisconnectCluster(); }
     void SendClusterText(const QString& text) { connection_.SendClusterText(text); }
     void SendClusterLine(const QString& text) { connection_.SendClusterLine(text); }
-    void UpdateClusterButtons(const ClusterOptions& options);
-    void UpdateClusterHosts(const ClusterOptions& options);
+    // From the options: the ten buttons ("$M" filled in) and the host list with its default.
+    void UpdateClusterButtons(const Options& options);
+    void UpdateClusterHosts(const Options& options);
     SpotIntake AddBandMapSpot(const QString& call, const QString& time, const QString& freq,
                               const QString& spotter);
     bool connected() const { return connection_.connected(); }
@@ -66,6 +67,11 @@ class T_DXCluster : public QWidget {
     // A spot was taken in: the spot list and the band map redraw.
     void spotsChanged();
     void dxcColourChanged(const QColor& colour);
+    // The operator closed the window (it is only hidden): its menu entry loses its check mark.
+    void closedByOperator();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
 
   private:
     void ButtonsClick(int index);

@@ -2,18 +2,80 @@
 
 #include "platform/Clock.h"
 
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QString AllBands = QStringLiteral("All bands");
 }
+
+// The spot list's rows: the indexes of the shown table rows. Cells are made only when the
+// view draws them, so thousands of spots cost the list nothing but their indexes.
+class TPacketSpotsModel : public QAbstractTableModel {
+  public:
+    explicit TPacketSpotsModel(const SpotTables& spots, QObject* parent)
+        : QAbstractTableModel(parent), spots_(spots) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(shown_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 3;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || size_t(index.row()) >= shown_.size()) return {};
+        const PacketSpotRow& s = row(index.row());
+        if (role == Qt::ForegroundRole) return SpotColour(s, logBand_);
+        if (role != Qt::DisplayRole) return {};
+        switch (index.column()) {
+        case 0:
+            return s.Call;
+        case 1:
+            return QString::number(s.Freq, 'f', 1);
+        default:
+            return s.DeCall;
+        }
+    }
+    const PacketSpotRow& row(int r) const { return spots_.PacketSpotsTable()[shown_[size_t(r)]]; }
+
+    // Every row again, for the band selector's text.
+    void rebuild(const QString& selected, const QString& logBand) {
+        beginResetModel();
+        logBand_ = logBand;
+        shown_.clear();
+        const auto& rows = spots_.PacketSpotsTable();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (SpotShown(rows[i], selected)) shown_.push_back(i);
+        seen_ = rows.size();
+        endResetModel();
+    }
+    // The rows appended to the table since the last look.
+    void append(const QString& selected) {
+        const auto& rows = spots_.PacketSpotsTable();
+        if (rows.size() < seen_) return rebuild(selected, logBand_);
+        std::vector<size_t> added;
+        for (size_t i = seen_; i < rows.size(); ++i)
+            if (SpotShown(rows[i], selected)) added.push_back(i);
+        seen_ = rows.size();
+        if (added.empty()) return;
+        beginInsertRows({}, int(shown_.size()), int(shown_.size() + added.size()) - 1);
+        shown_.insert(shown_.end(), added.begin(), added.end());
+        endInsertRows();
+    }
+
+  private:
+    const SpotTables& spots_;
+    QString logBand_;
+    std::vector<size_t> shown_; // table index of each list row
+    size_t seen_ = 0;           // table rows looked at so far
+};
 
 bool SpotShown(const PacketSpotRow& row, const QString& selected) {
     return selected == AllBands || row.Band == selected;
@@ -38,14 +100,16 @@ T_PacketSpots::T_PacketSpots(SpotTables& spots, Clock& clock, QWidget* parent)
     Check_FollowMe = new QCheckBox("Follow me");
     Check_FollowMe->setObjectName("Check_FollowMe");
     top->addWidget(Check_FollowMe);
-    RxDBGrid1 = new QTableWidget(0, 3);
+    model_ = new TPacketSpotsModel(spots_, this);
+    RxDBGrid1 = new QTableView;
     RxDBGrid1->setObjectName("RxDBGrid1");
+    RxDBGrid1->setModel(model_);
     RxDBGrid1->horizontalHeader()->hide();
     RxDBGrid1->verticalHeader()->hide();
     RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     RxDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid1->setStyleSheet("QTableWidget::item:selected { color: white; font-weight: bold; }");
+    RxDBGrid1->setStyleSheet("QTableView::item:selected { color: white; font-weight: bold; }");
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(RxDBGrid1, 1);
@@ -58,11 +122,12 @@ T_PacketSpots::T_PacketSpots(SpotTables& spots, Clock& clock, QWidget* parent)
     connect(Check_FollowMe, &QCheckBox::toggled, this, [this](bool on) {
         if (on) FollowBand(logBand_);
     });
-    connect(RxDBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (row < 0 || row >= int(shownRows_.size())) return;
-        const PacketSpotRow& r = spots_.PacketSpotsTable()[shownRows_[row]];
+    connect(RxDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid() || index.row() >= model_->rowCount()) return;
+        const PacketSpotRow& r = model_->row(index.row());
         emit spotChosen(r.Freq, r.Call);
     });
+    Refresh();
 }
 
 void T_PacketSpots::RebuildBands(const QStringList& bands) {
@@ -86,27 +151,16 @@ void T_PacketSpots::FollowBand(const QString& band) {
 }
 
 void T_PacketSpots::SpotsCheckTimer() {
-    const int row = RxDBGrid1->currentRow();
+    const int row = RxDBGrid1->currentIndex().row();
     spots_.Age(clock_.utcNow().time());
     Refresh();
-    if (row >= 0 && row < RxDBGrid1->rowCount()) RxDBGrid1->selectRow(row);
+    if (row >= 0 && row < model_->rowCount()) RxDBGrid1->selectRow(row);
 }
 
 void T_PacketSpots::Refresh() {
-    const QString selected = Band->currentText();
-    shownRows_.clear();
-    const auto& rows = spots_.PacketSpotsTable();
-    for (int i = 0; i < int(rows.size()); ++i)
-        if (SpotShown(rows[i], selected)) shownRows_.push_back(i);
-    RxDBGrid1->setRowCount(int(shownRows_.size()));
-    for (int r = 0; r < int(shownRows_.size()); ++r) {
-        const PacketSpotRow& s = rows[shownRows_[r]];
-        const QString cells[] = {s.Call, QString::number(s.Freq, 'f', 1), s.DeCall};
-        const QColor colour = SpotColour(s, logBand_);
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setForeground(colour);
-            RxDBGrid1->setItem(r, c, item);
-        }
-    }
+    model_->rebuild(Band->currentText(), logBand_);
+}
+
+void T_PacketSpots::SpotsAdded() {
+    model_->append(Band->currentText());
 }

@@ -5,9 +5,10 @@
 
 class QCheckBox;
 class QComboBox;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class Clock;
+class TPacketSpotsModel;
 
 // Which spot-list rows show under the band selector: all with "All bands", else the band's.
 bool SpotShown(const PacketSpotRow& row, const QString& selected);
@@ -27,11 +28,14 @@ class T_PacketSpots : public QWidget {
     void FollowBand(const QString& band);
     // One tick of the aging timer.
     void SpotsCheckTimer();
+    // The rows shown again from the table (filter, band or aging changed).
     void Refresh();
+    // Spots were added to the table: only they are looked at, so a flood stays cheap.
+    void SpotsAdded();
 
     QComboBox* Band;
     QCheckBox* Check_FollowMe;
-    QTableWidget* RxDBGrid1;
+    QTableView* RxDBGrid1;
     QTimer* SpotsCheck;
 
   signals:
@@ -41,5 +45,5 @@ class T_PacketSpots : public QWidget {
     SpotTables& spots_;
     Clock& clock_;
     QString logBand_;
-    std::vector<int> shownRows_; // table index of each grid row
+    TPacketSpotsModel* model_;
 };

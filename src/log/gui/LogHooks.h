@@ -33,6 +33,9 @@ class TSpotListHook {
     virtual void MoveBandMap(double) {}
     // The spot list's band selector follows the log window when "follow me" is ticked.
     virtual void FollowBand(const QString&) {}
+    // "Add to BandMap": the station being logged goes onto the band map as a spot of our own.
+    virtual void AddBandMapSpot(const QString& /*call*/, const QString& /*time*/,
+                                const QString& /*freq*/, const QString& /*spotter*/) {}
 };
 
 class TChatHook {

@@ -61,7 +61,7 @@ class CallEdit : public QLineEdit {
 bool isAltCommandKey(int key) {
     for (const int k :
          {Qt::Key_A, Qt::Key_B, Qt::Key_D, Qt::Key_E, Qt::Key_G, Qt::Key_H, Qt::Key_K, Qt::Key_M,
-          Qt::Key_N, Qt::Key_R, Qt::Key_S, Qt::Key_T, Qt::Key_U, Qt::Key_W, Qt::Key_Y})
+          Qt::Key_N, Qt::Key_P, Qt::Key_R, Qt::Key_S, Qt::Key_T, Qt::Key_U, Qt::Key_W, Qt::Key_Y})
         if (key == k) return true;
     return false;
 }
@@ -602,7 +602,10 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
         webSearch(field);
         return true;
     case Qt::Key_A:
-        if (cluster_->connected()) cluster_->AnnounceSpot();
+        AnnounceDXSpot();
+        return true;
+    case Qt::Key_P:
+        AddtoBandMap1Click();
         return true;
     default:
         return isAltCommandKey(e->key());

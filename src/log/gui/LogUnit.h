@@ -149,6 +149,11 @@ class T_LogForm : public QWidget {
     // A double click on a spot (spot list or band map): the radio goes to the spot and its call
     // into the entry line.
     void TuneToSpot(double kHz, const QString& call);
+    // "Add to BandMap" (Alt+P): the call and time of the entry line at the operating frequency,
+    // spotted by our own station; nothing while the call is empty.
+    void AddtoBandMap1Click();
+    // "Announce DX spot" (Alt+A, the main window's "SPOT"): only while the cluster is connected.
+    void AnnounceDXSpot();
     void OnChangeMode(int code);
     // Writes a telegram to the CAT port; dropped when there is none.
     void OnSendTelegram(const QByteArray& bytes);

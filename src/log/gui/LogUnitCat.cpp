@@ -5,6 +5,7 @@
 #include "cat/CATFunctions.h"
 #include "cat/Station.h"
 #include "core/Bands.h"
+#include "log/ContestFile.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
@@ -79,4 +80,16 @@ void T_LogForm::TuneToSpot(double kHz, const QString& call) {
     station_->SetFrequency(RadioFrequency(kHz, options.transverterOffset));
     Call->setText(call);
     Call->setFocus();
+}
+
+void T_LogForm::AddtoBandMap1Click() {
+    if (Call->text().isEmpty()) return; // a label without a call helps no one
+    const double kHz = OperatingFrequency(station_->frequency(), options.transverterOffset);
+    // Plain decimals (no exponent) up to 248 GHz.
+    spots_->AddBandMapSpot(Call->text(), Time_->text(), QString::number(kHz, 'g', 15),
+                           contest_ ? contest_->header.PCall : QString());
+}
+
+void T_LogForm::AnnounceDXSpot() {
+    if (cluster_->connected()) cluster_->AnnounceSpot();
 }

@@ -1,0 +1,25 @@
+#include "WorkedCalls.h"
+
+#include "LogTable.h"
+
+namespace {
+QString key(const QString& call, const QString& band) {
+    return call + '\n' + band;
+}
+} // namespace
+
+bool WorkedCalls::worked(const QString& call, const QString& band) {
+    if (!cursor_.active()) return false;
+    const qint64 now = cursor_.generation();
+    if (now != seen_ || cursor_.datPath() != seenPath_) {
+        calls_.clear();
+        callsOnBand_.clear();
+        for (const QsoRecord& r : cursor_.rows()) {
+            calls_.insert(r.Call);
+            callsOnBand_.insert(key(r.Call, r.Band));
+        }
+        seen_ = now;
+        seenPath_ = cursor_.datPath();
+    }
+    return band.isEmpty() ? calls_.contains(call) : callsOnBand_.contains(key(call, band));
+}
