@@ -21,7 +21,9 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class TRecentList;
+class TDockSite;
 class TTorvelDockGroup;
+class T_Clock;
 class T_LogForm;
 class T_PartialCallSearch;
 class TClusterControl;
@@ -72,7 +74,7 @@ class T_Ostrelog : public QMainWindow {
     // The options and port setup dialogs, modal; whatever closes them applies them.
     void openOptions(bool catPage);
     void openPortSetup();
-    // Called with each settings dialog before it runs modally (tests drive it from here).
+    // Called with each dialog before it runs modally (tests drive it from here).
     std::function<void(QDialog*)> onDialog;
     const PortSettings& portSettings() const { return ports_; }
     void setPortSettings(const PortSettings& ports);
@@ -83,12 +85,19 @@ class T_Ostrelog : public QMainWindow {
     // Statistics of the entry fields' band; nothing when the band has no QSOs.
     void showStatistics();
     T_Statistika* statistika() const { return statistika_; }
+    // The keyboard shortcut card (Alt+H), modal; the call field has the focus afterwards.
+    void showShortcuts();
     T_QSOMap* qsoMap() const { return qsoMap_; }
     TKeyerControl* keyerControl() const { return keyer_; }
     TTorvelDockGroup* logGroup() const { return logGroup_; }
     T_PartialCallSearch* partialSearch() const { return partial_; }
     TTorvelDockGroup* partialGroup() const { return partialGroup_; }
     TRecentList* recentList() const { return recent_.get(); }
+    TDockSite* dockSite() const { return dockSite_; }
+    T_Clock* clockWindow() const { return clock_; }
+    // Every tool window's group, in the order they were made.
+    const QList<TTorvelDockGroup*>& toolWindows() const { return toolWindows_; }
+    TTorvelDockGroup* toolWindow(const QString& section) const;
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
     QToolButton* button(const QString& name) const;
@@ -109,6 +118,20 @@ class T_Ostrelog : public QMainWindow {
     void enableMenus();
     void setCaption(const QString& caption);
     void toggleGroup(TTorvelDockGroup* group, QAction* check);
+    // A tool window: its group named by its settings section, its menu entry, its layout
+    // restored. Without saved keys it floats hidden at `design` (screen coordinates), or as
+    // `first` says for the windows the operator needs from the first start.
+    enum class ToolDefault { Hidden, FloatingShown, DockedShown };
+    TTorvelDockGroup* addToolWindow(const QString& section, const QString& caption,
+                                    QWidget* content, const char* menuName, const QRect& design,
+                                    ToolDefault first = ToolDefault::Hidden);
+    TTorvelDockGroup* addToolWindow(TTorvelDockGroup* group, QWidget* content,
+                                    const char* menuName, const QRect& design,
+                                    ToolDefault first = ToolDefault::Hidden);
+    // Every group's layout, in the order the settings file has always had them.
+    void saveToolWindows();
+    // Shows a dialog modally, through onDialog first.
+    int runModal(QDialog& dialog);
     void setCatColour(std::uint32_t rgb);
 
     void applyOptions();
@@ -137,6 +160,10 @@ class T_Ostrelog : public QMainWindow {
     TClusterControl* cluster_ = nullptr;
     TTorvelDockGroup* bandMapGroup_ = nullptr;
     TTorvelDockGroup* spotsGroup_ = nullptr;
+    T_Clock* clock_ = nullptr;
+    TTorvelDockGroup* clockGroup_ = nullptr;
+    TDockSite* dockSite_ = nullptr;
+    QList<TTorvelDockGroup*> toolWindows_;
     QTimer* backupTimer_ = nullptr;
     QString entryFont_ = "Arial";
     QString lastFolder_;

@@ -19,6 +19,7 @@
 #include "platform/SerialLine.h"
 #include "platform/Speaker.h"
 #include "ui/OperatorUnit.h"
+#include "ui/ClockUnit.h"
 #include "ui/SetDateTimeUnit.h"
 
 #include <QApplication>
@@ -527,7 +528,7 @@ void T_LogForm::clockTick() {
     syncGrid();
     if (clockWindow_->visible())
         clockWindow_->SetTexts(
-            QLocale().toString(Platform::clock().utcNow().time(), QLocale::LongFormat),
+            T_Clock::LongTimeText(Platform::clock().utcNow().time()),
             "#" + Sent_QSO_number->text());
 }
 
