@@ -144,8 +144,8 @@ void TTorvelDockGroup::mousePressEvent(QMouseEvent* e) {
     } else {
         drag_ = Drag::Corner;
         const QRect r = placedBounds();
-        corner_ = CornerDrag{z, e->position().toPoint(), r.left(), r.top(), r.left() + r.width(),
-                             r.top() + r.height()};
+        corner_ = CornerDrag{z,       e->position().toPoint(), r.left(),
+                             r.top(), r.left() + r.width(),    r.top() + r.height()};
     }
     e->accept();
 }
@@ -189,8 +189,8 @@ void TTorvelDockGroup::dropAt(QPoint global) {
         // Dropped on a dock site: docked where the window was let go.
         if (!h->DockClient() || !target || target->window() == h) return;
         const QPoint topLeft = target->surface()->mapFromGlobal(h->geometry().topLeft());
-        target->dock(this, QRect(QPoint(std::max(0, topLeft.x()), std::max(0, topLeft.y())),
-                                 size()));
+        target->dock(this,
+                     QRect(QPoint(std::max(0, topLeft.x()), std::max(0, topLeft.y())), size()));
         return;
     }
     TDockSite* own = site();

@@ -36,19 +36,21 @@ struct DockLayoutTest : ::testing::Test {
 
 // A mouse event as the operator's hand makes it: local and screen position, held buttons.
 inline void mouse(QWidget* w, QEvent::Type type, QPoint local, QPoint global,
-           Qt::MouseButtons held = Qt::LeftButton) {
+                  Qt::MouseButtons held = Qt::LeftButton) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-// Presses at `local`, moves by `delta` in two steps and lets go.
+// Presses at `local`, moves by `delta` in two steps and lets go; the positions in the
+// widget are taken anew at each step, as the widget may move under the mouse.
 inline void drag(QWidget* w, QPoint local, QPoint delta) {
     const QPoint global = w->mapToGlobal(local);
     mouse(w, QEvent::MouseButtonPress, local, global);
-    mouse(w, QEvent::MouseMove, local + delta / 2, global + delta / 2);
-    mouse(w, QEvent::MouseMove, local + delta, global + delta);
-    mouse(w, QEvent::MouseButtonRelease, local + delta, global + delta, Qt::NoButton);
+    for (const QPoint at : {global + delta / 2, global + delta})
+        mouse(w, QEvent::MouseMove, w->mapFromGlobal(at), at);
+    mouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(global + delta), global + delta,
+          Qt::NoButton);
 }
 
 // What the operator sees of a tool window.

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -25,11 +26,11 @@ TEST(DockRules, BorderZones) {
         QPoint at;
         DockZone zone;
     } cases[] = {
-        {{0, 0}, DockZone::TopLeft},     {{9, 9}, DockZone::TopLeft},
+        {{0, 0}, DockZone::TopLeft},       {{9, 9}, DockZone::TopLeft},
         {{99, 79}, DockZone::BottomRight}, {{0, 79}, DockZone::BottomLeft},
-        {{99, 0}, DockZone::TopRight},   {{50, 0}, DockZone::Edge},
-        {{0, 40}, DockZone::Edge},       {{90, 50}, DockZone::Edge},
-        {{10, 10}, DockZone::Inside},    {{89, 69}, DockZone::Inside},
+        {{99, 0}, DockZone::TopRight},     {{50, 0}, DockZone::Edge},
+        {{0, 40}, DockZone::Edge},         {{90, 50}, DockZone::Edge},
+        {{10, 10}, DockZone::Inside},      {{89, 69}, DockZone::Inside},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZoneAt(c.at, QSize(100, 80), 10), c.zone) << c.at.x() << "," << c.at.y();
@@ -43,12 +44,24 @@ TEST(DockRules, DraggedCornerFollowsTheMouseAndTheOppositeCornerStays) {
         QPoint press, first, second;
         QRect afterFirst, afterSecond;
     } cases[] = {
-        {DockZone::BottomRight, {195, 145}, {205, 150}, {215, 150}, {100, 50, 210, 155},
+        {DockZone::BottomRight,
+         {195, 145},
+         {205, 150},
+         {215, 150},
+         {100, 50, 210, 155},
          {100, 50, 220, 155}},
         {DockZone::TopLeft, {3, 3}, {8, 13}, {4, 3}, {105, 60, 195, 140}, {106, 60, 194, 140}},
-        {DockZone::TopRight, {197, 2}, {207, 12}, {217, 2}, {100, 60, 210, 140},
+        {DockZone::TopRight,
+         {197, 2},
+         {207, 12},
+         {217, 2},
+         {100, 60, 210, 140},
          {100, 60, 220, 140}},
-        {DockZone::BottomLeft, {2, 147}, {12, 157}, {2, 167}, {110, 50, 190, 160},
+        {DockZone::BottomLeft,
+         {2, 147},
+         {12, 157},
+         {2, 167},
+         {110, 50, 190, 160},
          {110, 50, 190, 170}},
     };
     for (const auto& c : cases) {
@@ -77,7 +90,6 @@ TEST(DockRules, SavedWindowsComeBackOnTheDesktop) {
     for (const auto& c : cases)
         EXPECT_EQ(KeepOnDesktop(c.saved, c.desktop), c.restored) << c.saved.x();
 }
-
 
 TEST_F(DockLayoutTest, EmptySettingsGiveHiddenFloatingToolWindowsWithEdgeSize10) {
     T_Ostrelog w;
@@ -257,7 +269,7 @@ TEST_F(DockLayoutTest, LayoutRoundTripsThroughARestart) {
         TTorvelDockGroup* spots = w.toolWindow("PacketSpots");
         w.action("ViewPacketSpots")->trigger();
         spots->host()->systemCommand(TTorvelDockForm::CmdAlwaysOnTop); // off again
-        w.action("ViewPartial")->trigger(); // hidden
+        w.action("ViewPartial")->trigger();                            // hidden
         for (TTorvelDockGroup* g : w.toolWindows())
             before[g->IniSection()] = stateOf(g);
         w.close();

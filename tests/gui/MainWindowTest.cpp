@@ -15,8 +15,9 @@
 #include "platform/Prompter.h"
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
-#include "ui/RecentListUnit.h"
 #include "ui/DockSite.h"
+#include "ui/RecentListUnit.h"
+#include "ui/TorvelDockFormUnit.h"
 #include "ui/TorvelDockGroup.h"
 
 #include <QComboBox>

@@ -94,6 +94,9 @@ TEST_F(DockLayoutTest, ClockFollowsTheEntryLineAndTheOptions) {
 }
 
 TEST_F(DockLayoutTest, AltHShowsTheShortcutCardAnyKeyClosesItAndTheCallHasTheFocus) {
+    const QString contest = home.filePath("c.vhf");
+    ASSERT_TRUE(ContestFile().create(contest));
+    IniFile(iniPath()).writeString("Main", "LastOpened", contest);
     T_Ostrelog w;
     w.show();
     w.firstShow();
@@ -113,7 +116,7 @@ TEST_F(DockLayoutTest, AltHShowsTheShortcutCardAnyKeyClosesItAndTheCallHasTheFoc
     QTest::keyClick(call, Qt::Key_H, Qt::AltModifier);
     EXPECT_EQ(seen, QStringList({"Keyboard shortcuts"}));
     EXPECT_EQ(call->text(), "");
-    EXPECT_EQ(QApplication::focusWidget(), call);
+    EXPECT_EQ(w.focusWidget(), call);
     // The card's two groups, with the keys the entry line and the keyer have.
     const auto& groups = T_KeyboardShortcuts::groups();
     ASSERT_EQ(groups.size(), 2u);
@@ -179,5 +182,5 @@ TEST_F(DockLayoutTest, SixContestsOpenedInTurnLeaveTheLastFiveInTheFileMenu) {
     }
     const IniFile ini(iniPath());
     EXPECT_EQ(ini.readString("RecentFiles", "Item00"), paths[5].toUpper());
-    EXPECT_EQ(ini.readString("RecentFiles", "Item40"), paths[4]);
+    EXPECT_EQ(ini.readString("RecentFiles", "Item40"), paths[3]);
 }

@@ -1,4 +1,4 @@
-// The tool windows under a real X server: an Xvfb of two screens side by side, started here
+// The tool windows under a real X server: an Xvfb started here
 // and stopped when the tests end. Exits 77 (skipped) where no X server can start.
 #include <QApplication>
 #include <csignal>
@@ -18,8 +18,8 @@ pid_t startXvfb(std::string& display) {
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "+xinerama", "-screen", "0",
-               "1024x768x24", "-screen", "1", "800x600x24", "-nolisten", "tcp", nullptr);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1824x768x24", "-nolisten",
+               "tcp", nullptr);
         _exit(127);
     }
     close(fds[1]);

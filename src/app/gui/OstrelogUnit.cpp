@@ -72,8 +72,9 @@ QRect designAtRight(QSize size, int top) {
 }
 
 // The order in which the tool windows' layouts are written when the program closes.
-const char* const SaveOrder[] = {"Clock",  "KeyerStatus", "QSOMap",  "PacketSpots",
-                                 "ParitalCallSearch", "ChatForm", "BandMap", "LogForm"};
+const char* const SaveOrder[] = {
+    "Clock",    "KeyerStatus", "QSOMap", "PacketSpots", "ParitalCallSearch",
+    "ChatForm", "BandMap",     "LogForm"};
 
 const char* const MainSection = "_Ostrelog";
 const char* const ClusterSection = "_DXCluster";
@@ -105,10 +106,10 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     logForm_->setContest(&contest_);
     logForm_->setSettings(&settings_);
     // The log window is what the operator works in: docked and shown until placed otherwise.
-    logGroup_ = addToolWindow("LogForm", NoContestCaption, logForm_, "ViewLog",
-                              QRect(geometry().topLeft() + QPoint(0, 60),
-                                    QSize(std::min(desk.width(), 1100), 360)),
-                              ToolDefault::DockedShown);
+    logGroup_ = addToolWindow(
+        "LogForm", NoContestCaption, logForm_, "ViewLog",
+        QRect(geometry().topLeft() + QPoint(0, 60), QSize(std::min(desk.width(), 1100), 360)),
+        ToolDefault::DockedShown);
     connect(logForm_, &T_LogForm::titlesChanged, this, &T_Ostrelog::refreshTitles);
     connect(logForm_, &T_LogForm::rigPolled, this,
             [this](bool answered) { setCatColour(NextRigColour(catColour_, answered)); });
@@ -120,9 +121,9 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     // The partial call search follows the typing: the log window runs the window's search.
     partial_ = new T_PartialCallSearch;
     // Floating at a usable size and shown until the operator places it.
-    partialGroup_ = addToolWindow("ParitalCallSearch", T_PartialCallSearch::Caption, partial_,
-                                  "ViewPartial", designAtRight(QSize(300, 400), 120),
-                                  ToolDefault::FloatingShown);
+    partialGroup_ =
+        addToolWindow("ParitalCallSearch", T_PartialCallSearch::Caption, partial_, "ViewPartial",
+                      designAtRight(QSize(300, 400), 120), ToolDefault::FloatingShown);
     logForm_->setPartialSearch(partial_->PartialSearch());
     partial_->setCallField(logForm_->Call);
     connect(partial_, &T_PartialCallSearch::statusMessage, logForm_, &T_LogForm::showStatus);
@@ -145,8 +146,8 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     buildCluster();
 
     clock_ = new T_Clock;
-    clockGroup_ =
-        addToolWindow("Clock", T_Clock::Caption, clock_, "ViewClock", designAtRight({220, 110}, 20));
+    clockGroup_ = addToolWindow("Clock", T_Clock::Caption, clock_, "ViewClock",
+                                designAtRight({220, 110}, 20));
     logForm_->setClockWindow(clock_);
 
     // The QSO map follows the received locator as it is typed.
@@ -194,6 +195,11 @@ T_Ostrelog::~T_Ostrelog() {
     if (cluster_) {
         settings_.writeBool(ClusterSection, "Visible", cluster_->cluster.isVisible());
         SaveFormLayout(settings_, &cluster_->cluster, ClusterSection);
+        // Its windows are its members: they go before the groups that hold them.
+        logForm_->setSpotList(nullptr);
+        logForm_->setCluster(nullptr);
+        delete cluster_;
+        cluster_ = nullptr;
     }
     SaveFormLayout(settings_, this, MainSection);
     if (contest_.descriptor())
@@ -287,8 +293,9 @@ void T_Ostrelog::buildMenus() {
     addCommand(
         view, "ViewShortcuts", "Keyboard shortcuts", [this] { showShortcuts(); },
         QKeySequence("Alt+H"));
-    addCommand(view, "ViewClock", "Clock", [this] { toggleGroup(clockGroup_, action("ViewClock")); })
-        ->setCheckable(true);
+    addCommand(view, "ViewClock", "Clock", [this] {
+        toggleGroup(clockGroup_, action("ViewClock"));
+    })->setCheckable(true);
     QAction* qsoMap = addCommand(view, "ViewQSOMap", "QSO Map",
                                  [this] { toggleGroup(qsoMapGroup_, action("ViewQSOMap")); });
     qsoMap->setCheckable(true);
@@ -394,7 +401,6 @@ void T_Ostrelog::buildButtons() {
 }
 
 void T_Ostrelog::buildCluster() {
-    // Created before its dock groups, so that it goes (with the windows it holds) first.
     cluster_ = new TClusterControl(Platform::clock(), this);
     cluster_->cluster.stationCall = [this] { return contest_.header.PCall; };
     bandMapGroup_ = addToolWindow("BandMap", "Band Map", &cluster_->bandMap, "ViewBandMap",
@@ -780,7 +786,8 @@ TTorvelDockGroup* T_Ostrelog::addToolWindow(TTorvelDockGroup* group, QWidget* co
     group->setMenuItem(action(menuName));
     // The QSO map keeps its own stacking; the others come back on top as they were.
     group->setProperty("restoresOnTop", group->IniSection() != "QSOMap");
-    if (first == ToolDefault::DockedShown && !settings_.valueExists(group->IniSection(), "Floating"))
+    if (first == ToolDefault::DockedShown &&
+        !settings_.valueExists(group->IniSection(), "Floating"))
         dockSite_->dock(group, QRect(QPoint(0, 0), design.size()));
     group->restoreLayout(settings_, this, design, first != ToolDefault::Hidden);
     toolWindows_.append(group);

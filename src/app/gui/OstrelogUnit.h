@@ -125,9 +125,8 @@ class T_Ostrelog : public QMainWindow {
     TTorvelDockGroup* addToolWindow(const QString& section, const QString& caption,
                                     QWidget* content, const char* menuName, const QRect& design,
                                     ToolDefault first = ToolDefault::Hidden);
-    TTorvelDockGroup* addToolWindow(TTorvelDockGroup* group, QWidget* content,
-                                    const char* menuName, const QRect& design,
-                                    ToolDefault first = ToolDefault::Hidden);
+    TTorvelDockGroup* addToolWindow(TTorvelDockGroup* group, QWidget* content, const char* menuName,
+                                    const QRect& design, ToolDefault first = ToolDefault::Hidden);
     // Every group's layout, in the order the settings file has always had them.
     void saveToolWindows();
     // Shows a dialog modally, through onDialog first.

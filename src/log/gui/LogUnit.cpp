@@ -18,8 +18,8 @@
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
 #include "platform/Speaker.h"
-#include "ui/OperatorUnit.h"
 #include "ui/ClockUnit.h"
+#include "ui/OperatorUnit.h"
 #include "ui/SetDateTimeUnit.h"
 
 #include <QApplication>
@@ -527,9 +527,8 @@ void T_LogForm::clockTick() {
     // Other refreshes (postings, the rule checks, "Recalculate score") bring in rows too.
     syncGrid();
     if (clockWindow_->visible())
-        clockWindow_->SetTexts(
-            T_Clock::LongTimeText(Platform::clock().utcNow().time()),
-            "#" + Sent_QSO_number->text());
+        clockWindow_->SetTexts(T_Clock::LongTimeText(Platform::clock().utcNow().time()),
+                               "#" + Sent_QSO_number->text());
 }
 
 // ---- keys -----------------------------------------------------------------------------------
