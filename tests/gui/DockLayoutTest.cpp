@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
+#include "stats/gui/StatistikaUnit.h"
 #include "ui/DockRules.h"
 #include "ui/DockSite.h"
 #include "ui/TorvelDockFormUnit.h"
@@ -294,4 +295,34 @@ TEST_F(DockLayoutTest, LayoutRoundTripsThroughARestart) {
         EXPECT_TRUE(now == was) << g->IniSection().toStdString() << " floating " << now.floating
                                 << " visible " << now.visible << " on top " << now.onTop;
     }
+}
+
+// The main window and the statistics window keep their normal bounds and window state under
+// their form names; a window saved off the desktop comes back onto it.
+TEST_F(DockLayoutTest, PlainWindowsKeepTheirPlaceAndState) {
+    {
+        T_Ostrelog w;
+        w.setGeometry(QRect(60, 70, 700, 400));
+        w.statistika()->setGeometry(QRect(200, 150, 500, 350));
+        w.setWindowState(Qt::WindowMaximized);
+    }
+    {
+        const IniFile ini(iniPath());
+        EXPECT_EQ(ini.readInteger("_Ostrelog", "FormWindowState"), 2);
+        EXPECT_TRUE(ini.readBool("_Ostrelog", "Floating"));
+        EXPECT_EQ(QRect(ini.readInteger("_Ostrelog", "FormLeft"),
+                        ini.readInteger("_Ostrelog", "FormTop"),
+                        ini.readInteger("_Ostrelog", "FormWidth"),
+                        ini.readInteger("_Ostrelog", "FormHeight")),
+                  QRect(60, 70, 700, 400));
+        EXPECT_EQ(ini.readInteger("_Statistika", "FormWindowState"), 0);
+    }
+    {
+        T_Ostrelog w;
+        EXPECT_TRUE(w.windowState().testFlag(Qt::WindowMaximized));
+        EXPECT_EQ(w.statistika()->geometry(), QRect(200, 150, 500, 350));
+    }
+    IniFile(iniPath()).writeInteger("_Statistika", "FormLeft", -500);
+    T_Ostrelog w;
+    EXPECT_EQ(w.statistika()->geometry().left(), 0);
 }
