@@ -204,6 +204,11 @@ TEST_F(DockLayoutTest, DockedGroupMovesByItsEdgeResizesByItsCornersAndFloatsWhen
     w.dockSite()->dock(g, QRect(200, 100, 220, 120));
     g->show();
     ASSERT_EQ(g->site(), w.dockSite());
+    // The border zone is the group's own: the content leaves it free at the sides and bottom.
+    const QRect content = g->widget()->geometry();
+    EXPECT_GT(content.left(), 0);
+    EXPECT_LT(content.right(), g->width() - 1);
+    EXPECT_LT(content.bottom(), g->height() - 1);
 
     drag(g, QPoint(110, 118), QPoint(30, 20)); // bottom edge, away from the corners
     EXPECT_EQ(g->geometry(), QRect(230, 120, 220, 120));

@@ -106,10 +106,9 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     logForm_->setContest(&contest_);
     logForm_->setSettings(&settings_);
     // The log window is what the operator works in: docked and shown until placed otherwise.
-    logGroup_ = addToolWindow(
-        "LogForm", NoContestCaption, logForm_, "ViewLog",
-        QRect(geometry().topLeft() + QPoint(0, 60), QSize(std::min(desk.width(), 1100), 360)),
-        ToolDefault::DockedShown);
+    logGroup_ =
+        addToolWindow("LogForm", NoContestCaption, logForm_, "ViewLog",
+                      QRect(0, 0, std::min(desk.width(), 1100), 360), ToolDefault::DockedShown);
     connect(logForm_, &T_LogForm::titlesChanged, this, &T_Ostrelog::refreshTitles);
     connect(logForm_, &T_LogForm::rigPolled, this,
             [this](bool answered) { setCatColour(NextRigColour(catColour_, answered)); });
@@ -495,8 +494,9 @@ void T_Ostrelog::firstShow() {
     // The call library of the home folder, or of the backup folder while the mirror is open.
     partial_->attachLibrary(CallLibrary::folderFor(Platform::homeFolder(), options_.backupDirectory,
                                                    contest_.mirrorOpen()));
+    // The QSO map keeps its own stacking; the others come back on top as they were.
     for (TTorvelDockGroup* g : toolWindows_)
-        if (g->property("restoresOnTop").toBool()) g->restoreAlwaysOnTop(settings_);
+        if (g != qsoMapGroup_) g->restoreAlwaysOnTop(settings_);
     logForm_->setMode(T_LogForm::ContestEntry);
     logForm_->Time_->setText(Platform::clock().utcNow().toString("hh:mm"));
     if (contest_.isOpen()) logForm_->modeChange();
@@ -784,8 +784,6 @@ TTorvelDockGroup* T_Ostrelog::addToolWindow(TTorvelDockGroup* group, QWidget* co
                                             ToolDefault first) {
     group->setWidget(content);
     group->setMenuItem(action(menuName));
-    // The QSO map keeps its own stacking; the others come back on top as they were.
-    group->setProperty("restoresOnTop", group->IniSection() != "QSOMap");
     if (first == ToolDefault::DockedShown &&
         !settings_.valueExists(group->IniSection(), "Floating"))
         dockSite_->dock(group, QRect(QPoint(0, 0), design.size()));
