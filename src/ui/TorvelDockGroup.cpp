@@ -213,12 +213,8 @@ void TTorvelDockGroup::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---- layout ---------------------------------------------------------------------------------
 
-int TTorvelDockGroup::restoredEdgeSize(const IniFile& ini) {
-    return ini.readInteger("GeneralOptions", "EdgeSize", 10);
-}
-
 void TTorvelDockGroup::restoreLayout(const IniFile& ini, QWidget* main, const QRect& design,
-                                     bool visibleByDefault) {
+                                     int edgeSize, bool visibleByDefault) {
     const QString s = IniSection();
     hide();
     // Floating at its design place, unless the window has docked it already.
@@ -245,7 +241,7 @@ void TTorvelDockGroup::restoreLayout(const IniFile& ini, QWidget* main, const QR
         h->setGeometry(r);
     else
         setGeometry(r);
-    setEdgeSize(restoredEdgeSize(ini));
+    setEdgeSize(edgeSize);
     setVisible(ini.readBool(s, "Visible", visibleByDefault));
 }
 

@@ -53,14 +53,12 @@ class TTorvelDockGroup : public QDockWidget {
     // coordinates) in a window owned by `main` until the keys say otherwise; docked groups
     // go into the site of `main` that FormParent names. A group saved off the desktop comes
     // back onto it. Always-on-top comes back separately, through restoreAlwaysOnTop.
-    void restoreLayout(const IniFile& ini, QWidget* main, const QRect& design,
+    void restoreLayout(const IniFile& ini, QWidget* main, const QRect& design, int edgeSize,
                        bool visibleByDefault = false);
     void restoreAlwaysOnTop(const IniFile& ini);
     void saveLayout(IniFile& ini) const;
     // The dock site a docked group names in FormParent when its own cannot be found.
     static constexpr const char* DockSite = "DockSite1";
-    // "GeneralOptions"/"EdgeSize": the edge size of every restored group.
-    static int restoredEdgeSize(const IniFile& ini);
 
   signals:
     // The group went into a floating window (true) or into a dock site (false).

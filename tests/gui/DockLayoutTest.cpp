@@ -288,6 +288,7 @@ TEST_F(DockLayoutTest, LayoutRoundTripsThroughARestart) {
     EXPECT_EQ(order, QStringList({"Clock", "KeyerStatus", "QSOMap", "PacketSpots",
                                   "ParitalCallSearch", "BandMap", "LogForm"}));
     EXPECT_EQ(ini.readString("BandMap", "FormParent"), "DockSite1");
+    EXPECT_FALSE(ini.valueExists("GeneralOptions", "EdgeSize")); // read, never written
     EXPECT_FALSE(ini.valueExists("Clock", "FormParent"));
     EXPECT_FALSE(ini.readBool("Clock", "Dockable"));
 

@@ -95,6 +95,12 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     setGeometry(desk.left(), desk.top(), std::min(desk.width(), 1100),
                 std::min(desk.height(), 480));
     RestoreFormLayout(settings_, this, MainSection);
+    {
+        // The tool windows come back as they are made, before the options are applied.
+        Options early;
+        early.Load(settings_);
+        edgeSize_ = early.edgeSize;
+    }
     dockSite_ = new TDockSite(TTorvelDockGroup::DockSite, this);
     setCentralWidget(dockSite_);
     buildMenus();
@@ -787,7 +793,7 @@ TTorvelDockGroup* T_Ostrelog::addToolWindow(TTorvelDockGroup* group, QWidget* co
     if (first == ToolDefault::DockedShown &&
         !settings_.valueExists(group->IniSection(), "Floating"))
         dockSite_->dock(group, QRect(QPoint(0, 0), design.size()));
-    group->restoreLayout(settings_, this, design, first != ToolDefault::Hidden);
+    group->restoreLayout(settings_, this, design, edgeSize_, first != ToolDefault::Hidden);
     toolWindows_.append(group);
     return group;
 }

@@ -162,6 +162,7 @@ class T_Ostrelog : public QMainWindow {
     T_Clock* clock_ = nullptr;
     TTorvelDockGroup* clockGroup_ = nullptr;
     TDockSite* dockSite_ = nullptr;
+    int edgeSize_ = 10;
     QList<TTorvelDockGroup*> toolWindows_;
     QTimer* backupTimer_ = nullptr;
     QString entryFont_ = "Arial";
