@@ -3,8 +3,6 @@
 #include "TorvelDockGroup.h"
 
 #include <QEvent>
-#include <QPointer>
-#include <QScrollBar>
 
 namespace {
 // Every live site, for finding the one under a dropped group.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <initializer_list>
 
 // The card of keyboard shortcuts: two groups of keys and what they do. Any key closes it.
 class T_KeyboardShortcuts : public QDialog {

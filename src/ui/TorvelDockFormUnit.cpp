@@ -6,13 +6,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TTorvelDockForm::TTorvelDockForm(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), menu_(new QMenu(this)) {
     setObjectName("TTorvelDockForm");
-    setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     menu_->addSeparator();
