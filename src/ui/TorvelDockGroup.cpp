@@ -153,7 +153,12 @@ void TTorvelDockGroup::mousePressEvent(QMouseEvent* e) {
 void TTorvelDockGroup::mouseMoveEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
     if (drag_ == Drag::None) {
-        if (e->buttons() == Qt::NoButton) setCursor(cursorFor(zoneAt(at)));
+        if (e->buttons() == Qt::NoButton) {
+            setCursor(cursorFor(zoneAt(at)));
+            // The content would inherit the border's cursor when the mouse moves on into it.
+            if (QWidget* content = widget(); content && !content->testAttribute(Qt::WA_SetCursor))
+                content->setCursor(Qt::ArrowCursor);
+        }
         return QDockWidget::mouseMoveEvent(e);
     }
     if (drag_ == Drag::Corner) {

@@ -210,6 +210,20 @@ TEST_F(DockLayoutTest, DockedGroupMovesByItsEdgeResizesByItsCornersAndFloatsWhen
     EXPECT_LT(content.right(), g->width() - 1);
     EXPECT_LT(content.bottom(), g->height() - 1);
 
+    // Hovering shows what a press would do; the content keeps the plain cursor.
+    const struct {
+        QPoint at;
+        Qt::CursorShape shape;
+    } hovers[] = {{{110, 118}, Qt::SizeAllCursor},
+                  {{2, 2}, Qt::SizeFDiagCursor},
+                  {{218, 2}, Qt::SizeBDiagCursor},
+                  {{110, 60}, Qt::ArrowCursor}};
+    for (const auto& h : hovers) {
+        mouse(g, QEvent::MouseMove, h.at, g->mapToGlobal(h.at), Qt::NoButton);
+        EXPECT_EQ(g->cursor().shape(), h.shape) << h.at.x() << "," << h.at.y();
+    }
+    EXPECT_EQ(g->widget()->cursor().shape(), Qt::ArrowCursor);
+
     drag(g, QPoint(110, 118), QPoint(30, 20)); // bottom edge, away from the corners
     EXPECT_EQ(g->geometry(), QRect(230, 120, 220, 120));
     drag(g, QPoint(218, 118), QPoint(40, 30)); // bottom-right corner
