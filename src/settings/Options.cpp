@@ -59,6 +59,7 @@ QStringList Options::Load(const IniFile& ini) {
     showDupeStatus = r.boolean("General", "ShowDupeStatus", d.showDupeStatus);
     colorSelectedInput = r.colour("General", "ColorSelectedInput", d.colorSelectedInput);
     bringToCallGlobaly = r.boolean("General", "BringToCallGlobaly", d.bringToCallGlobaly);
+    edgeSize = r.integer("GeneralOptions", "EdgeSize", d.edgeSize, 0, 1000);
 
     dxClusters.clear();
     const int count = r.integer("DXClusterList", "ClusterCount", 0, 0, 1000);

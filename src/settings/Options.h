@@ -59,6 +59,8 @@ struct Options {
     QString backupDirectory = DefaultBackupDirectory();
     // Network
     int refreshInterval = 6; // half seconds
+    // Tool windows: the border zone of every docked group, in pixels (read, never written)
+    int edgeSize = 10;
 
     bool operator==(const Options&) const = default;
 

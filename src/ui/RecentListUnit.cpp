@@ -67,4 +67,5 @@ void TRecentList::refreshMenu() {
         entries_[i]->setData(p);
         entries_[i]->setVisible(!p.isEmpty());
     }
+    start_->setVisible(!paths_.isEmpty());
 }

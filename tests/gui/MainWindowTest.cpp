@@ -15,7 +15,9 @@
 #include "platform/Prompter.h"
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
+#include "ui/DockSite.h"
 #include "ui/RecentListUnit.h"
+#include "ui/TorvelDockFormUnit.h"
 #include "ui/TorvelDockGroup.h"
 
 #include <QComboBox>
@@ -334,15 +336,15 @@ TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         TTorvelDockGroup* g = w.partialGroup();
-        EXPECT_TRUE(g->isFloating());
+        EXPECT_TRUE(g->floating());
         EXPECT_TRUE(g->isVisible());
         EXPECT_TRUE(w.action("ViewPartial")->isChecked());
         EXPECT_GE(g->height(), 300);
         EXPECT_GE(g->width(), 200);
         EXPECT_GE(w.partialSearch()->PartialSearch()->height(), 200);
         placed = QRect(40, 50, 260, 330);
-        g->setGeometry(placed);
-        placed = g->geometry();
+        g->host()->setGeometry(placed);
+        placed = g->placedBounds();
         w.close();
     }
     const IniFile ini(home.filePath("Ostrelog.ini"));
@@ -356,7 +358,7 @@ TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
         T_Ostrelog w;
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-        EXPECT_EQ(w.partialGroup()->geometry(), placed);
+        EXPECT_EQ(w.partialGroup()->placedBounds(), placed);
     }
     // Saved beyond the desktop's right edge or above it: back on the desktop; hidden stays so.
     {
@@ -370,12 +372,11 @@ TEST_F(MainWindowTest, PartialSearchWindowFloatsUsableAndKeepsItsPlace) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect desk = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(w.partialGroup()->geometry().right() + 1, desk.width());
-    EXPECT_GE(w.partialGroup()->geometry().top(), 0);
-    EXPECT_LT(w.partialGroup()->geometry().top(), 10); // at most the frame's own margin
+    EXPECT_EQ(w.partialGroup()->placedBounds().right() + 1, desk.width());
+    EXPECT_EQ(w.partialGroup()->placedBounds().top(), 0);
     EXPECT_FALSE(w.partialGroup()->isVisible());
     EXPECT_FALSE(w.action("ViewPartial")->isChecked());
-    EXPECT_EQ(w.partialGroup()->allowedAreas(), Qt::NoDockWidgetArea);
+    EXPECT_FALSE(w.partialGroup()->host()->DockClient());
     w.close();
     EXPECT_FALSE(IniFile(home.filePath("Ostrelog.ini")).readBool("ParitalCallSearch", "Dockable"));
 }
@@ -388,6 +389,8 @@ TEST_F(MainWindowTest, AltLettersOfMenuCommandsDoNotTypeIntoTheCall) {
     QLineEdit* call = w.logForm()->Call;
     call->setFocus();
     QTest::keyClicks(call, "Q1A");
+    // Alt+H brings up the shortcut card; it goes again at once.
+    w.onDialog = [](QDialog* d) { QTimer::singleShot(0, d, &QDialog::accept); };
     for (Qt::Key k : {Qt::Key_H, Qt::Key_S})
         QTest::keyClick(call, k, Qt::AltModifier);
     EXPECT_EQ(call->text(), "Q1A");
@@ -477,13 +480,13 @@ TEST_F(MainWindowTest, RefreshDrawsOtherStationsQsosAndTheGridLayoutSurvivesARes
 TEST_F(MainWindowTest, KeyerStatusGroupCarriesItsCaptionOnlyWhenDocked) {
     T_Ostrelog w;
     w.firstShow();
-    auto* g = qobject_cast<QDockWidget*>(w.keyerControl()->status()->parentWidget());
+    auto* g = qobject_cast<TTorvelDockGroup*>(w.keyerControl()->status()->parentWidget());
     ASSERT_TRUE(g);
-    EXPECT_TRUE(g->isFloating());
+    EXPECT_TRUE(g->floating());
     EXPECT_EQ(g->windowTitle(), "");
-    g->setFloating(false);
+    w.dockSite()->dock(g, QRect(0, 0, 200, 100));
     EXPECT_EQ(g->windowTitle(), "CW/Voice keyer status");
-    g->setFloating(true);
+    g->floatAt(QRect(0, 0, 200, 100), &w);
     EXPECT_EQ(g->windowTitle(), "");
 }
 

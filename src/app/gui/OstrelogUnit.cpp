@@ -1,4 +1,5 @@
 #include "OstrelogUnit.h"
+#include "UvodUnit.h"
 
 #include "library/Country.h"
 #include "log/Contest.h"
@@ -31,7 +32,11 @@
 #include "settings/gui/OptionsUnit.h"
 #include "settings/gui/PortSetupUnit.h"
 #include "settings/gui/TorvelColor.h"
-#include "ui/PlainWindowLayout.h"
+#include "ui/AboutBoxUnit.h"
+#include "ui/ClockUnit.h"
+#include "ui/DockSite.h"
+#include "ui/FormLayout.h"
+#include "ui/KeyboardShortcutsUnit.h"
 #include "ui/RecentListUnit.h"
 #include "ui/TorvelDockGroup.h"
 
@@ -56,13 +61,25 @@ namespace {
 // A dock title shows "&" as it stands, so the caption carries no accelerator mark.
 const char* const NoContestCaption = "Please start new contest or open it from File menu";
 
-// Where the partial call search floats at the first start: its design size at the right.
-QRect partialSearchDesign() {
-    const QSize size(300, 400);
+QRect desktopArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    return QRect(QPoint(std::max(0, desk.right() - size.width() - 20), desk.top() + 120), size);
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
+
+// Where a tool window floats until the operator places it: its design size, down the right
+// side of the screen.
+QRect designAtRight(QSize size, int top) {
+    const QRect desk = desktopArea();
+    return QRect(QPoint(std::max(0, desk.right() - size.width() - 20), desk.top() + top), size);
+}
+
+// The order in which the tool windows' layouts are written when the program closes.
+const char* const SaveOrder[] = {
+    "Clock",    "KeyerStatus", "QSOMap", "PacketSpots", "ParitalCallSearch",
+    "ChatForm", "BandMap",     "LogForm"};
+
+const char* const MainSection = "_Ostrelog";
+const char* const ClusterSection = "_DXCluster";
 } // namespace
 
 T_Ostrelog::T_Ostrelog(QWidget* parent)
@@ -72,18 +89,22 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     const QString fontFile = Platform::homeFolder() + "T93Y.TTF";
     if (QFileInfo::exists(fontFile) && QFontDatabase::addApplicationFont(fontFile) >= 0)
         entryFont_ = "T93Y";
-    setDockNestingEnabled(true);
     editHeader = headerDialogHook(this);
     setCaption("Ostrelog by Q9XYZ");
 
-    if (!restoreGeometry(
-            QByteArray::fromBase64(settings_.readString("Ostrelog", "Geometry").toLatin1()))) {
-        // First start: a frame across the top of the screen, wide enough for the entry line.
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        setGeometry(desk.left(), desk.top(), std::min(desk.width(), 1100),
-                    std::min(desk.height(), 480));
+    // First start: a frame across the top of the screen, wide enough for the entry line.
+    const QRect desk = desktopArea();
+    setGeometry(desk.left(), desk.top(), std::min(desk.width(), 1100),
+                std::min(desk.height(), 480));
+    RestoreFormLayout(settings_, this, MainSection);
+    {
+        // The tool windows come back as they are made, before the options are applied.
+        Options early;
+        early.Load(settings_);
+        edgeSize_ = early.edgeSize;
     }
+    dockSite_ = new TDockSite(TTorvelDockGroup::DockSite, this);
+    setCentralWidget(dockSite_);
     buildMenus();
     buildButtons();
     recent_ = std::make_unique<TRecentList>(settings_, menu("File"),
@@ -92,9 +113,10 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     logForm_ = new T_LogForm;
     logForm_->setContest(&contest_);
     logForm_->setSettings(&settings_);
-    logGroup_ = new TTorvelDockGroup("Log", NoContestCaption, this);
-    logGroup_->setWidget(logForm_);
-    addDockWidget(Qt::TopDockWidgetArea, logGroup_);
+    // The log window is what the operator works in: docked and shown until placed otherwise.
+    logGroup_ =
+        addToolWindow("LogForm", NoContestCaption, logForm_, "ViewLog",
+                      QRect(0, 0, std::min(desk.width(), 1100), 360), ToolDefault::DockedShown);
     connect(logForm_, &T_LogForm::titlesChanged, this, &T_Ostrelog::refreshTitles);
     connect(logForm_, &T_LogForm::rigPolled, this,
             [this](bool answered) { setCatColour(NextRigColour(catColour_, answered)); });
@@ -105,9 +127,10 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
 
     // The partial call search follows the typing: the log window runs the window's search.
     partial_ = new T_PartialCallSearch;
-    partialGroup_ = new TTorvelDockGroup("ParitalCallSearch", T_PartialCallSearch::Caption, this);
-    partialGroup_->setWidget(partial_);
-    addDockWidget(Qt::RightDockWidgetArea, partialGroup_);
+    // Floating at a usable size and shown until the operator places it.
+    partialGroup_ =
+        addToolWindow("ParitalCallSearch", T_PartialCallSearch::Caption, partial_, "ViewPartial",
+                      designAtRight(QSize(300, 400), 120), ToolDefault::FloatingShown);
     logForm_->setPartialSearch(partial_->PartialSearch());
     partial_->setCallField(logForm_->Call);
     connect(partial_, &T_PartialCallSearch::statusMessage, logForm_, &T_LogForm::showStatus);
@@ -120,33 +143,34 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     voiceAudio_ = std::make_unique<QtAudioDevice>();
     micMixer_ = std::make_unique<AlsaMicMixer>();
     voiceKeyer_ = std::make_unique<TSSBKeyer>(*keyer_, *voiceAudio_, *micMixer_);
-    keyerGroup_ = new TTorvelDockGroup("KeyerStatus", "", this);
-    keyerGroup_->setWidget(keyer_->status());
-    addDockWidget(Qt::RightDockWidgetArea, keyerGroup_);
-    keyerGroup_->setFloating(true);
-    keyerGroup_->hide();
     // Docked, the group carries the window's caption; floating, its frame shows none.
-    connect(keyerGroup_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    keyerGroup_ = new TTorvelDockGroup("KeyerStatus", "", this);
+    connect(keyerGroup_, &TTorvelDockGroup::floatingChanged, this, [this](bool floating) {
         keyerGroup_->setCaption(floating ? QString() : keyer_->status()->windowTitle());
     });
+    addToolWindow(keyerGroup_, keyer_->status(), "ViewKeyerStatus",
+                  designAtRight(QSize(260, 160), 540));
     buildCluster();
-    // An empty centre: the tool windows fill the dock area.
-    auto* centre = new QWidget(this);
-    centre->setMaximumSize(0, 0);
-    setCentralWidget(centre);
+
+    clock_ = new T_Clock;
+    clockGroup_ = addToolWindow("Clock", T_Clock::Caption, clock_, "ViewClock",
+                                designAtRight({220, 110}, 20));
+    logForm_->setClockWindow(clock_);
 
     // The QSO map follows the received locator as it is typed.
     qsoMap_ = new T_QSOMap;
-    qsoMapGroup_ = new TTorvelDockGroup("QSOMap", T_QSOMap::Caption, this);
-    qsoMapGroup_->setWidget(qsoMap_);
-    addDockWidget(Qt::RightDockWidgetArea, qsoMapGroup_);
-    qsoMapGroup_->setFloating(true);
-    qsoMapGroup_->hide();
+    qsoMapGroup_ = addToolWindow("QSOMap", T_QSOMap::Caption, qsoMap_, "ViewQSOMap",
+                                 designAtRight(QSize(320, 320), 200));
     connect(logForm_->Received_WWL, &QLineEdit::textChanged, qsoMap_, &T_QSOMap::setLocator);
 
     // The entry fields take their Alt keys before any shortcut: Alt+S comes as a key row.
-    logForm_->addKeyRows(this, {{Qt::Key_S, Qt::AltModifier, [this](QWidget*) {
+    logForm_->addKeyRows(this, {{Qt::Key_S, Qt::AltModifier,
+                                 [this](QWidget*) {
                                      showStatistics();
+                                     return true;
+                                 }},
+                                {Qt::Key_H, Qt::AltModifier, [this](QWidget*) {
+                                     showShortcuts();
                                      return true;
                                  }}});
     simulate_ = new T_Simulate(logForm_, Platform::clock(), this);
@@ -179,7 +203,17 @@ T_Ostrelog::~T_Ostrelog() {
         contest_.writeDescriptor();
     }
     recent_.reset();
-    settings_.writeString("Ostrelog", "Geometry", QString::fromLatin1(saveGeometry().toBase64()));
+    if (cluster_) {
+        // The check mark, not the window: closing the main window has hidden it already.
+        settings_.writeBool(ClusterSection, "Visible", action("ViewCluster")->isChecked());
+        SaveFormLayout(settings_, &cluster_->cluster, ClusterSection);
+        // Its windows are its members: they go before the groups that hold them.
+        logForm_->setSpotList(nullptr);
+        logForm_->setCluster(nullptr);
+        delete cluster_;
+        cluster_ = nullptr;
+    }
+    SaveFormLayout(settings_, this, MainSection);
     if (contest_.descriptor())
         settings_.writeString("Main", "LastOpened", contest_.descriptorPath());
 }
@@ -248,14 +282,12 @@ void T_Ostrelog::buildMenus() {
     QAction* log =
         addCommand(view, "ViewLog", "Log", [this] { toggleGroup(logGroup_, action("ViewLog")); });
     log->setCheckable(true);
-    log->setChecked(true);
     QAction* bandMap = addCommand(view, "ViewBandMap", "Band Map",
                                   [this] { toggleGroup(bandMapGroup_, action("ViewBandMap")); });
     bandMap->setCheckable(true);
     QAction* partial = addCommand(view, "ViewPartial", "Partial call search",
                                   [this] { toggleGroup(partialGroup_, action("ViewPartial")); });
     partial->setCheckable(true);
-    partial->setChecked(true);
     addCommand(
         view, "ViewStatistics", "Statistics", [this] { showStatistics(); }, QKeySequence("Alt+S"));
     QAction* keyerStatus = addCommand(view, "ViewKeyerStatus", "CW/Voice keyer status", [this] {
@@ -273,8 +305,12 @@ void T_Ostrelog::buildMenus() {
     });
     clusterWindow->setCheckable(true);
     addCommand(view, "ViewChat", "Chat window", nullptr);
-    addCommand(view, "ViewShortcuts", "Keyboard shortcuts", nullptr, QKeySequence("Alt+H"));
-    addCommand(view, "ViewClock", "Clock", nullptr);
+    addCommand(
+        view, "ViewShortcuts", "Keyboard shortcuts", [this] { showShortcuts(); },
+        QKeySequence("Alt+H"));
+    addCommand(view, "ViewClock", "Clock", [this] {
+        toggleGroup(clockGroup_, action("ViewClock"));
+    })->setCheckable(true);
     QAction* qsoMap = addCommand(view, "ViewQSOMap", "QSO Map",
                                  [this] { toggleGroup(qsoMapGroup_, action("ViewQSOMap")); });
     qsoMap->setCheckable(true);
@@ -351,8 +387,13 @@ void T_Ostrelog::buildMenus() {
 
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Help");
-    addCommand(help, "About", "About",
-               [] { Platform::prompter().showMessage(Platform::versionLine()); });
+    addCommand(help, "About", "About", [this] {
+        const QString rev = Platform::revisionText();
+        T_AboutBox about(T_Uvod::versionLabel() + (rev.isEmpty() ? "" : " (git " + rev + ")"),
+                         this);
+        runModal(about);
+        focusCall();
+    });
 }
 
 void T_Ostrelog::showTestMenu() {
@@ -387,20 +428,22 @@ void T_Ostrelog::buildButtons() {
 }
 
 void T_Ostrelog::buildCluster() {
-    // Created before its dock groups, so that it goes (with the windows it holds) first.
     cluster_ = new TClusterControl(Platform::clock(), this);
     cluster_->cluster.stationCall = [this] { return contest_.header.PCall; };
     cluster_->cluster.worked = [this](const QString& call, const QString& band) {
         return worked_.worked(call, band);
     };
-    bandMapGroup_ = new TTorvelDockGroup("BandMap", "Band Map", this);
-    bandMapGroup_->setWidget(&cluster_->bandMap);
-    addDockWidget(Qt::RightDockWidgetArea, bandMapGroup_);
-    bandMapGroup_->hide();
-    spotsGroup_ = new TTorvelDockGroup("PacketSpots", "Packet spots", this);
-    spotsGroup_->setWidget(&cluster_->packetSpots);
-    addDockWidget(Qt::RightDockWidgetArea, spotsGroup_);
-    spotsGroup_->hide();
+    bandMapGroup_ = addToolWindow("BandMap", "Band Map", &cluster_->bandMap, "ViewBandMap",
+                                  designAtRight(QSize(200, 500), 60));
+    spotsGroup_ = addToolWindow("PacketSpots", "Packet spots", &cluster_->packetSpots,
+                                "ViewPacketSpots", designAtRight(QSize(420, 240), 300));
+    // The DX cluster window is a plain window of its own.
+    if (settings_.sectionExists(ClusterSection)) {
+        RestoreFormLayout(settings_, &cluster_->cluster, ClusterSection);
+        const bool visible = settings_.readBool(ClusterSection, "Visible", false);
+        action("ViewCluster")->setChecked(visible);
+        cluster_->cluster.setVisible(visible);
+    }
     logForm_->setSpotList(cluster_);
     logForm_->setCluster(cluster_);
     // A spot double clicked in either window tunes the radio and fills the call.
@@ -414,26 +457,6 @@ void T_Ostrelog::buildCluster() {
     // Until the options are applied no default cluster is known.
     for (const char* name : {"DXC", "SHDX", "SPOT"})
         button(name)->setEnabled(false);
-}
-
-void T_Ostrelog::restoreClusterLayout() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int right = desk.right() - 20;
-    bandMapGroup_->restoreLayout(settings_, this, QRect(right - 220, desk.top() + 120, 220, 500),
-                                 action("ViewBandMap"), false);
-    spotsGroup_->restoreLayout(settings_, this, QRect(right - 560, desk.top() + 120, 320, 300),
-                               action("ViewPacketSpots"), false);
-    T_DXCluster& w = cluster_->cluster;
-    RestorePlainWindow(settings_, "_DXCluster", &w);
-    const bool visible = settings_.readBool("_DXCluster", "Visible", false);
-    action("ViewCluster")->setChecked(visible);
-    w.setVisible(visible);
-}
-
-void T_Ostrelog::saveClusterWindow() {
-    settings_.writeBool("_DXCluster", "Visible", action("ViewCluster")->isChecked());
-    SavePlainWindow(settings_, "_DXCluster", &cluster_->cluster);
 }
 
 void T_Ostrelog::showStatistics() {
@@ -453,6 +476,12 @@ void T_Ostrelog::showStatistics() {
     if (!countries_) countries_ = std::make_unique<CountryTable>(CountryTable::loadShipped());
     statistika_->showStatistics(rules.rows(), contest_.header.PWWL, summary.pointsSum, *countries_,
                                 contest_.folder());
+}
+
+TTorvelDockGroup* T_Ostrelog::toolWindow(const QString& section) const {
+    for (TTorvelDockGroup* g : toolWindows_)
+        if (g->IniSection() == section) return g;
+    return nullptr;
 }
 
 QAction* T_Ostrelog::action(const QString& name) const {
@@ -498,10 +527,9 @@ void T_Ostrelog::firstShow() {
     // The call library of the home folder, or of the backup folder while the mirror is open.
     partial_->attachLibrary(CallLibrary::folderFor(Platform::homeFolder(), options_.backupDirectory,
                                                    contest_.mirrorOpen()));
-    // Floating at a usable size until the operator places it; the place is kept.
-    partialGroup_->restoreLayout(settings_, this, partialSearchDesign(), action("ViewPartial"),
-                                 true);
-    restoreClusterLayout();
+    // The QSO map keeps its own stacking; the others come back on top as they were.
+    for (TTorvelDockGroup* g : toolWindows_)
+        if (g != qsoMapGroup_) g->restoreAlwaysOnTop(settings_);
     logForm_->setMode(T_LogForm::ContestEntry);
     logForm_->Time_->setText(Platform::clock().utcNow().toString("hh:mm"));
     if (contest_.isOpen()) logForm_->modeChange();
@@ -525,8 +553,7 @@ void T_Ostrelog::openOptions(bool catPage) {
         logForm_->options.highlight = dialog.ColorSelectedInput->color();
         cluster_->bandMap.SetColours(dialog.options());
     });
-    if (onDialog) onDialog(&dialog);
-    dialog.exec();
+    runModal(dialog);
     setOptions(dialog.options());
 }
 
@@ -538,8 +565,7 @@ void T_Ostrelog::openPortSetup() {
         openOptions(true);
         dialog.showStation(options_);
     };
-    if (onDialog) onDialog(&dialog);
-    dialog.exec();
+    runModal(dialog);
     setPortSettings(dialog.settings());
 }
 
@@ -562,6 +588,7 @@ void T_Ostrelog::applyOptions() {
     log.refreshInterval = options_.refreshInterval;
     log.transverterOffset = options_.oscillatorFreq;
     keyer_->applyOptions(options_);
+    clock_->setShown(options_.clockShowQSONumber, options_.clockShowTime);
     backupTimer_->stop();
     if (const int ms = options_.backupTimerMs()) backupTimer_->start(ms);
     cluster_->ApplyOptions(options_);
@@ -616,12 +643,7 @@ void T_Ostrelog::setCatColour(std::uint32_t rgb) {
 
 void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
-    if (shown_) {
-        spotsGroup_->saveLayout(settings_, action("ViewPacketSpots"));
-        partialGroup_->saveLayout(settings_, action("ViewPartial"));
-        bandMapGroup_->saveLayout(settings_, action("ViewBandMap"));
-        saveClusterWindow();
-    }
+    saveToolWindows();
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
     if (shown_) {
         options_.Save(settings_);
@@ -783,9 +805,52 @@ bool T_Ostrelog::focusCall() {
 }
 
 void T_Ostrelog::toggleGroup(TTorvelDockGroup* group, QAction* check) {
-    const bool visible = group->toggle();
-    check->setChecked(visible);
+    check->setChecked(group->toggle());
     focusCall();
+}
+
+TTorvelDockGroup* T_Ostrelog::addToolWindow(const QString& section, const QString& caption,
+                                            QWidget* content, const char* menuName,
+                                            const QRect& design, ToolDefault first) {
+    return addToolWindow(new TTorvelDockGroup(section, caption, this), content, menuName, design,
+                         first);
+}
+
+TTorvelDockGroup* T_Ostrelog::addToolWindow(TTorvelDockGroup* group, QWidget* content,
+                                            const char* menuName, const QRect& design,
+                                            ToolDefault first) {
+    group->setWidget(content);
+    group->setMenuItem(action(menuName));
+    if (first == ToolDefault::DockedShown &&
+        !settings_.valueExists(group->IniSection(), "Floating"))
+        dockSite_->dock(group, QRect(QPoint(0, 0), design.size()));
+    group->restoreLayout(settings_, this, design, edgeSize_, first != ToolDefault::Hidden);
+    toolWindows_.append(group);
+    return group;
+}
+
+void T_Ostrelog::saveToolWindows() {
+    QList<TTorvelDockGroup*> left = toolWindows_;
+    IniFile::Batch batch(settings_);
+    for (const char* section : SaveOrder)
+        for (TTorvelDockGroup* g : toolWindows_)
+            if (g->IniSection() == section) {
+                g->saveLayout(settings_);
+                left.removeAll(g);
+            }
+    for (TTorvelDockGroup* g : left)
+        g->saveLayout(settings_);
+}
+
+void T_Ostrelog::showShortcuts() {
+    T_KeyboardShortcuts card(this);
+    runModal(card);
+    focusCall();
+}
+
+int T_Ostrelog::runModal(QDialog& dialog) {
+    if (onDialog) onDialog(&dialog);
+    return dialog.exec();
 }
 
 void T_Ostrelog::backupTick() {

@@ -22,7 +22,9 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class TRecentList;
+class TDockSite;
 class TTorvelDockGroup;
+class T_Clock;
 class T_LogForm;
 class T_PartialCallSearch;
 class TClusterControl;
@@ -75,7 +77,7 @@ class T_Ostrelog : public QMainWindow {
     // The options and port setup dialogs, modal; whatever closes them applies them.
     void openOptions(bool catPage);
     void openPortSetup();
-    // Called with each settings dialog before it runs modally (tests drive it from here).
+    // Called with each dialog before it runs modally (tests drive it from here).
     std::function<void(QDialog*)> onDialog;
     const PortSettings& portSettings() const { return ports_; }
     void setPortSettings(const PortSettings& ports);
@@ -86,6 +88,8 @@ class T_Ostrelog : public QMainWindow {
     // Statistics of the entry fields' band; nothing when the band has no QSOs.
     void showStatistics();
     T_Statistika* statistika() const { return statistika_; }
+    // The keyboard shortcut card (Alt+H), modal; the call field has the focus afterwards.
+    void showShortcuts();
     T_QSOMap* qsoMap() const { return qsoMap_; }
     TKeyerControl* keyerControl() const { return keyer_; }
     TTorvelDockGroup* logGroup() const { return logGroup_; }
@@ -94,6 +98,11 @@ class T_Ostrelog : public QMainWindow {
     TTorvelDockGroup* bandMapGroup() const { return bandMapGroup_; }
     TTorvelDockGroup* spotsGroup() const { return spotsGroup_; }
     TRecentList* recentList() const { return recent_.get(); }
+    TDockSite* dockSite() const { return dockSite_; }
+    T_Clock* clockWindow() const { return clock_; }
+    // Every tool window's group, in the order they were made.
+    const QList<TTorvelDockGroup*>& toolWindows() const { return toolWindows_; }
+    TTorvelDockGroup* toolWindow(const QString& section) const;
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
     QToolButton* button(const QString& name) const;
@@ -113,14 +122,25 @@ class T_Ostrelog : public QMainWindow {
     void buildButtons();
     void buildCluster();
     // The band map, spot list and cluster windows' saved places and visibility.
-    void restoreClusterLayout();
-    void saveClusterWindow();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> run, const QKeySequence& key = {});
     QAction* addHidden(QMenu* menu, const QString& name, const QString& caption);
     void enableMenus();
     void setCaption(const QString& caption);
     void toggleGroup(TTorvelDockGroup* group, QAction* check);
+    // A tool window: its group named by its settings section, its menu entry, its layout
+    // restored. Without saved keys it floats hidden at `design` (screen coordinates), or as
+    // `first` says for the windows the operator needs from the first start.
+    enum class ToolDefault { Hidden, FloatingShown, DockedShown };
+    TTorvelDockGroup* addToolWindow(const QString& section, const QString& caption,
+                                    QWidget* content, const char* menuName, const QRect& design,
+                                    ToolDefault first = ToolDefault::Hidden);
+    TTorvelDockGroup* addToolWindow(TTorvelDockGroup* group, QWidget* content, const char* menuName,
+                                    const QRect& design, ToolDefault first = ToolDefault::Hidden);
+    // Every group's layout, in the order the settings file has always had them.
+    void saveToolWindows();
+    // Shows a dialog modally, through onDialog first.
+    int runModal(QDialog& dialog);
     void setCatColour(std::uint32_t rgb);
 
     void applyOptions();
@@ -153,6 +173,11 @@ class T_Ostrelog : public QMainWindow {
     T_CountryForm* countryForm_ = nullptr;
     TTorvelDockGroup* bandMapGroup_ = nullptr;
     TTorvelDockGroup* spotsGroup_ = nullptr;
+    T_Clock* clock_ = nullptr;
+    TTorvelDockGroup* clockGroup_ = nullptr;
+    TDockSite* dockSite_ = nullptr;
+    int edgeSize_ = 10;
+    QList<TTorvelDockGroup*> toolWindows_;
     QTimer* backupTimer_ = nullptr;
     QString entryFont_ = "Arial";
     QString lastFolder_;

@@ -16,10 +16,6 @@
 
 namespace {
 constexpr const char* LayoutSection = "LogGrid";
-
-QString columnKey(int n, const char* what) {
-    return "Column[" + QString::number(n) + "]." + what;
-}
 } // namespace
 
 void T_LogForm::setSettings(IniFile* settings) {
@@ -30,46 +26,12 @@ void T_LogForm::setSettings(IniFile* settings) {
 // ---- saved layout ---------------------------------------------------------------------------
 
 void T_LogForm::SaveGridLayout() {
-    if (!settings_) return;
-    QHeaderView* h = Grid->horizontalHeader();
-    // Hidden columns have no size of their own: each is shown for the moment.
-    std::vector<int> hidden;
-    {
-        const QSignalBlocker block(h);
-        for (int n = 0; n < ColumnCount; ++n)
-            if (h->isSectionHidden(n)) {
-                hidden.push_back(n);
-                h->showSection(n);
-            }
-        IniFile::Batch batch(*settings_);
-        for (int n = 0; n < ColumnCount; ++n) {
-            settings_->writeInteger(LayoutSection, columnKey(n, "Index"), h->visualIndex(n));
-            settings_->writeInteger(LayoutSection, columnKey(n, "Width"), h->sectionSize(n));
-        }
-        for (int n : hidden)
-            h->hideSection(n);
-    }
-    Grid->viewport()->update();
+    if (settings_) Grid->SaveColumns(*settings_, LayoutSection);
 }
 
 void T_LogForm::LoadGridLayout() {
     if (!settings_) return;
-    QHeaderView* h = Grid->horizontalHeader();
-    std::vector<std::pair<int, int>> places; // position, column
-    for (int n = 0; n < ColumnCount; ++n) {
-        const QString width = columnKey(n, "Width");
-        if (settings_->valueExists(LayoutSection, width)) {
-            const int w = settings_->readInteger(LayoutSection, width, h->sectionSize(n));
-            if (w > 0) h->resizeSection(n, w);
-        }
-        const QString index = columnKey(n, "Index");
-        if (settings_->valueExists(LayoutSection, index))
-            places.emplace_back(settings_->readInteger(LayoutSection, index), n);
-    }
-    // Moving in the order of the target positions leaves each where it was asked to be.
-    std::sort(places.begin(), places.end());
-    for (const auto& [to, n] : places)
-        h->moveSection(h->visualIndex(n), std::clamp(to, 0, ColumnCount - 1));
+    Grid->RestoreColumns(*settings_, LayoutSection);
     Grid->fitTimeColumn();
     layoutEntryFields();
 }

@@ -194,7 +194,7 @@ QVariant LogGridModel::headerData(int section, Qt::Orientation o, int role) cons
 }
 
 LogGrid::LogGrid(QWidget* parent)
-    : QTableView(parent), model_(new LogGridModel(this)), menu_(new QMenu(this)) {
+    : TTorvelDBGrid(parent), model_(new LogGridModel(this)), menu_(new QMenu(this)) {
     setObjectName("LogGrid");
     setModel(model_);
     setEditTriggers(NoEditTriggers);

@@ -1,5 +1,6 @@
 #pragma once
 #include "log/QsoRecord.h"
+#include "ui/TorvelDBGrid.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -48,7 +49,7 @@ class LogGridModel : public QAbstractTableModel {
 
 // The log grid over the log view cursor: read-only, no tab stop, the columns of the log table
 // with their titles, the current QSO selected.
-class LogGrid : public QTableView {
+class LogGrid : public TTorvelDBGrid {
     Q_OBJECT
   public:
     explicit LogGrid(QWidget* parent = nullptr);

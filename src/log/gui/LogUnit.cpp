@@ -18,6 +18,7 @@
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
 #include "platform/Speaker.h"
+#include "ui/ClockUnit.h"
 #include "ui/OperatorUnit.h"
 #include "ui/SetDateTimeUnit.h"
 
@@ -526,9 +527,8 @@ void T_LogForm::clockTick() {
     // Other refreshes (postings, the rule checks, "Recalculate score") bring in rows too.
     syncGrid();
     if (clockWindow_->visible())
-        clockWindow_->SetTexts(
-            QLocale().toString(Platform::clock().utcNow().time(), QLocale::LongFormat),
-            "#" + Sent_QSO_number->text());
+        clockWindow_->SetTexts(T_Clock::LongTimeText(Platform::clock().utcNow().time()),
+                               "#" + Sent_QSO_number->text());
 }
 
 // ---- keys -----------------------------------------------------------------------------------

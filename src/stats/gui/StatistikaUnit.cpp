@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 #include "stats/StatisticsPictures.h"
+#include "ui/FormLayout.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -25,7 +26,7 @@
 
 namespace {
 
-const char* const Section = "Statistika";
+const char* const Section = "_Statistika";
 
 const char* const PageCaptions[StatisticsOptions::PageCount] = {
     "QSOs/QRB",         "QSO/h",
@@ -228,20 +229,12 @@ T_Statistika::T_Statistika(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 T_Statistika::~T_Statistika() {
-    if (!settings_) return;
-    IniFile::Batch batch(*settings_);
-    settings_->writeInteger(Section, "Left", x());
-    settings_->writeInteger(Section, "Top", y());
-    settings_->writeInteger(Section, "Width", width());
-    settings_->writeInteger(Section, "Height", height());
+    if (settings_) SaveFormLayout(*settings_, this, Section);
 }
 
 void T_Statistika::setSettings(IniFile* settings) {
     settings_ = settings;
-    if (!settings_ || !settings_->sectionExists(Section)) return;
-    move(settings_->readInteger(Section, "Left", x()), settings_->readInteger(Section, "Top", y()));
-    resize(std::max(200, settings_->readInteger(Section, "Width", width())),
-           std::max(150, settings_->readInteger(Section, "Height", height())));
+    if (settings_) RestoreFormLayout(*settings_, this, Section);
 }
 
 QChartView* T_Statistika::addChartPage(Page page, const QString& name) {
