@@ -11,6 +11,7 @@
 #include <memory>
 
 class AlsaMicMixer;
+class HotKey;
 class PpdevParallelPort;
 class QtAudioDevice;
 class QAction;
@@ -85,6 +86,7 @@ class T_Ostrelog : public QMainWindow {
     T_Statistika* statistika() const { return statistika_; }
     T_QSOMap* qsoMap() const { return qsoMap_; }
     TKeyerControl* keyerControl() const { return keyer_; }
+    TSSBKeyer* voiceKeyer() const { return voiceKeyer_.get(); }
     TTorvelDockGroup* logGroup() const { return logGroup_; }
     T_PartialCallSearch* partialSearch() const { return partial_; }
     TTorvelDockGroup* partialGroup() const { return partialGroup_; }
@@ -94,6 +96,10 @@ class T_Ostrelog : public QMainWindow {
     QToolButton* button(const QString& name) const;
     int captionWrites() const { return captionWrites_; }
     QString entryFontName() const { return entryFont_; }
+    // The system-wide key to the call field, grabbed at start when the options ask for it.
+    const HotKey& hotKey() const { return *hotKey_; }
+    // The hot key arrived: to the front and Escape; in our own dialog or menu it is their Esc.
+    void hotKeyPressed();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -138,6 +144,7 @@ class T_Ostrelog : public QMainWindow {
     TTorvelDockGroup* bandMapGroup_ = nullptr;
     TTorvelDockGroup* spotsGroup_ = nullptr;
     QTimer* backupTimer_ = nullptr;
+    std::unique_ptr<HotKey> hotKey_;
     QString entryFont_ = "Arial";
     QString lastFolder_;
     bool ready_ = false;
