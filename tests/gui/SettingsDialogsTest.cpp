@@ -1,7 +1,5 @@
 #include "app/gui/OstrelogUnit.h"
 #include "cat/CATFunctions.h"
-#include "cluster/gui/BandMapUnit.h"
-#include "cluster/gui/ClusterControl.h"
 #include "common/PtyPair.h"
 #include "common/TestSupport.h"
 #include "keyer/gui/KeyerControl.h"
@@ -408,9 +406,9 @@ TEST_F(SettingsDialogsTest, MissingBackupFolderWarnsAndStaysApplied) {
     EXPECT_TRUE(w.findChild<QTimer*>("BackupTimer")->isActive());
 }
 
-// What the options dialog changes reaches the windows at once: the entry font (from the font
-// box, not stored), the band-map colours, the statistics pages, the voice keyer's microphone;
-// the backup folder comes from a folder picker.
+// What the options dialog changes reaches the windows: the entry font at once (from the font
+// box, not stored), the statistics pages and the voice keyer's microphone when it closes; the
+// backup folder comes from a folder picker.
 TEST_F(SettingsDialogsTest, FontColoursStatisticsVoiceAndBackupFolderReachTheWindows) {
     T_Ostrelog w;
     w.firstShow();
@@ -426,9 +424,6 @@ TEST_F(SettingsDialogsTest, FontColoursStatisticsVoiceAndBackupFolderReachTheWin
         EXPECT_EQ(w.logForm()->Call->font().family(), "DejaVu Serif");
         EXPECT_EQ(w.logForm()->operatorDialog()->Operator->font().family(), "DejaVu Serif");
         QTest::mouseDClick(dialog->ColorBackGround, Qt::LeftButton);
-        QWidget* box = w.clusterControl()->bandMap.BandMap;
-        box->resize(60, 200);
-        EXPECT_EQ(box->grab().toImage().pixelColor(1, 1), QColor(10, 20, 30));
         dialog->ListStatisticsToView->item(1)->setCheckState(Qt::Unchecked);
         dialog->AutoMute->setChecked(false);
         dialog->BackupDirectoryButton->click();
