@@ -1,6 +1,7 @@
 #include "KeyLine.h"
 
 #include "platform/ParallelPort.h"
+#include "platform/SerialLine.h"
 
 #include <QSerialPort>
 
@@ -32,6 +33,60 @@ void QtKeyerSerialPort::setDtr(bool on) {
 
 void QtKeyerSerialPort::setRts(bool on) {
     if (isOpen()) port_->setRequestToSend(on);
+}
+
+void SharedKeyerPort::share(SerialLine* catLine) {
+    std::lock_guard lock(mutex_);
+    if (catLine) own_.close();
+    cat_ = catLine;
+}
+
+bool SharedKeyerPort::shared() const {
+    std::lock_guard lock(mutex_);
+    return cat_ != nullptr;
+}
+
+QString SharedKeyerPort::open() {
+    std::lock_guard lock(mutex_);
+    if (!cat_) return own_.open();
+    return cat_->isOpen() ? QString()
+                          : QString("The CW/CAT port %1 is not open").arg(own_.portName());
+}
+
+void SharedKeyerPort::close() {
+    std::lock_guard lock(mutex_);
+    if (!cat_) own_.close();
+}
+
+bool SharedKeyerPort::isOpen() const {
+    std::lock_guard lock(mutex_);
+    return cat_ ? cat_->isOpen() : own_.isOpen();
+}
+
+QString SharedKeyerPort::portName() const {
+    std::lock_guard lock(mutex_);
+    return own_.portName();
+}
+
+void SharedKeyerPort::setPortName(const QString& name) {
+    std::lock_guard lock(mutex_);
+    own_.setPortName(name);
+}
+
+void SharedKeyerPort::setDtr(bool on) {
+    std::lock_guard lock(mutex_);
+    if (cat_)
+        cat_->setDtr(on);
+    else
+        own_.setDtr(on);
+}
+
+void SharedKeyerPort::setRts(bool on) {
+    std::lock_guard lock(mutex_);
+    if (cat_)
+        cat_->setRts(on);
+    else
+        own_.setRts(on);
 }
 
 void SerialKeyLine::setKey(bool down) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 class ParallelPort;
+class SerialLine;
 
 enum class KeyPortKind : uint8_t { None = 0, Serial = 1, Parallel = 2 };
 
@@ -97,6 +98,31 @@ class FakeKeyerSerialPort : public KeyerSerialPort {
   private:
     bool open_ = false;
     QString name_;
+};
+
+// The keyer's serial port as the keyer sees it: its own, or, while CW and CAT share one port,
+// the CAT line. That line lives on the user-interface thread (the radio's replies need its
+// event loop) and is opened and closed there; the keyer only switches its DTR and RTS.
+class SharedKeyerPort : public KeyerSerialPort {
+  public:
+    explicit SharedKeyerPort(KeyerSerialPort& own) : own_(own) {}
+    // The line CAT runs on, or nullptr for the keyer's own port again.
+    void share(SerialLine* catLine);
+    bool shared() const;
+
+    QString open() override;
+    // The shared line stays open: it is the CAT port's, closed by whoever chose it.
+    void close() override;
+    bool isOpen() const override;
+    QString portName() const override;
+    void setPortName(const QString& name) override;
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+
+  private:
+    KeyerSerialPort& own_;
+    SerialLine* cat_ = nullptr;
+    mutable std::mutex mutex_;
 };
 
 // DTR keys, RTS switches PTT, but only while the port is open.

@@ -26,6 +26,10 @@ std::optional<QString> ScriptedFileChooser::saveFile(const FileDialogRequest& r)
     return next(r);
 }
 
+std::optional<QString> ScriptedFileChooser::chooseFolder(const FileDialogRequest& r) {
+    return next(r);
+}
+
 std::optional<QString> ScriptedFileChooser::next(const FileDialogRequest& request) {
     requests.push_back(request);
     if (paths.empty()) return std::nullopt;

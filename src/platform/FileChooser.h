@@ -24,6 +24,8 @@ class FileChooser {
     virtual ~FileChooser() = default;
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    // A folder; the request's title and initialDir are used.
+    virtual std::optional<QString> chooseFolder(const FileDialogRequest& request) = 0;
 };
 
 // Test double: hands over prepared paths (cancel when none is left) and keeps the requests.
@@ -31,6 +33,7 @@ class ScriptedFileChooser : public FileChooser {
   public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const FileDialogRequest& request) override;
 
     std::deque<std::optional<QString>> paths;
     std::vector<FileDialogRequest> requests;

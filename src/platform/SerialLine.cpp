@@ -2,8 +2,30 @@
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <mutex>
+#include <sys/ioctl.h>
 
 namespace {
+// The CW keyer's thread keys DTR and RTS of a line that the user-interface thread opened for
+// CAT. Opening, closing, isOpen and the modem lines take this lock, and the modem lines go
+// straight to the device: Qt's port object belongs to the thread that made it. Recursive,
+// because closing may report an error whose handler closes.
+std::recursive_mutex& linesMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+void closePort(QSerialPort& port) {
+    std::lock_guard lock(linesMutex());
+    if (port.isOpen()) port.close();
+}
+
+bool setModemLine(const QSerialPort& port, int line, bool on) {
+    std::lock_guard lock(linesMutex());
+    // A pseudo-terminal has no modem lines; that is no failure of the line itself.
+    return port.isOpen() && ioctl(int(port.handle()), on ? TIOCMBIS : TIOCMBIC, &line) == 0;
+}
+
 QSerialPort::Parity qtParity(Parity p) {
     switch (p) {
     case Parity::None:
@@ -43,7 +65,7 @@ QtSerialLine::QtSerialLine() : port_(std::make_unique<QSerialPort>()) {
                          // Only failures of an open line are reported here; open() returns its own.
                          if (e == QSerialPort::NoError || !port_->isOpen() || settingLines_) return;
                          const QString text = port_->errorString();
-                         if (e == QSerialPort::ResourceError) port_->close();
+                         if (e == QSerialPort::ResourceError) closePort(*port_);
                          if (onError) onError(text);
                      });
 }
@@ -52,7 +74,7 @@ QtSerialLine::~QtSerialLine() {
     // No callbacks into an owner that is being torn down.
     onReceived = nullptr;
     onError = nullptr;
-    port_->close();
+    closePort(*port_);
 }
 
 QString QtSerialLine::open(const QString& portName, int baud, Parity parity, int dataBits,
@@ -63,30 +85,39 @@ QString QtSerialLine::open(const QString& portName, int baud, Parity parity, int
         return QStringLiteral("Unsupported data bits: %1").arg(dataBits);
     if (baud <= 0) return QStringLiteral("Unsupported baud rate: %1").arg(baud);
     port_->setPortName(portName);
-    if (!port_->open(QIODevice::ReadWrite))
-        return QStringLiteral("%1: %2").arg(portName, port_->errorString());
+    bool opened;
+    {
+        std::lock_guard lock(linesMutex());
+        opened = port_->open(QIODevice::ReadWrite);
+    }
+    if (!opened) return QStringLiteral("%1: %2").arg(portName, port_->errorString());
     const bool ok =
         port_->setBaudRate(baud) && port_->setDataBits(QSerialPort::DataBits(dataBits)) &&
         port_->setParity(qtParity(parity)) && port_->setStopBits(qtStopBits(stopBits)) &&
         port_->setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
         const QString text = QStringLiteral("%1: %2").arg(portName, port_->errorString());
-        port_->close();
+        closePort(*port_);
         return text;
     }
     return {};
 }
 
 void QtSerialLine::close() {
-    if (port_->isOpen()) port_->close();
+    closePort(*port_);
 }
 
 bool QtSerialLine::isOpen() const {
+    std::lock_guard lock(linesMutex());
     return port_->isOpen();
 }
 
 QString QtSerialLine::portName() const {
-    return port_->portName();
+    // Qt drops "/dev/" from the name it was given; the caller compares with the full path.
+    const QString name = port_->portName();
+    const bool path = name.isEmpty() || name.startsWith('/') || name.startsWith("./") ||
+                      name.startsWith("../");
+    return path ? name : "/dev/" + name;
 }
 
 bool QtSerialLine::write(const QByteArray& bytes) {
@@ -95,22 +126,11 @@ bool QtSerialLine::write(const QByteArray& bytes) {
 }
 
 bool QtSerialLine::setDtr(bool on) {
-    if (!port_->isOpen()) return false;
-    // A pseudo-terminal has no modem lines; that is no failure of the line itself.
-    settingLines_ = true;
-    const bool ok = port_->setDataTerminalReady(on);
-    settingLines_ = false;
-    if (!ok) port_->clearError();
-    return ok;
+    return setModemLine(*port_, TIOCM_DTR, on);
 }
 
 bool QtSerialLine::setRts(bool on) {
-    if (!port_->isOpen()) return false;
-    settingLines_ = true;
-    const bool ok = port_->setRequestToSend(on);
-    settingLines_ = false;
-    if (!ok) port_->clearError();
-    return ok;
+    return setModemLine(*port_, TIOCM_RTS, on);
 }
 
 QStringList QtSerialLine::availablePorts() {

@@ -7,8 +7,10 @@
 #include "common/PtyPair.h"
 #include "common/RadioSimulator.h"
 #include "core/Bands.h"
+#include "keyer/gui/KeyerControl.h"
 #include "platform/IniFile.h"
 #include "platform/SerialLine.h"
+#include "settings/PortSettings.h"
 
 #include <QToolButton>
 
@@ -287,8 +289,9 @@ TEST_F(LogFormCatTest, SharedKeyerPortCarriesCatAsTheDriverWantsIt) {
     EXPECT_EQ(keyerPort.settings.baud, 4800);
     EXPECT_EQ(keyerPort.settings.stopBits, StopBits::Two);
     EXPECT_EQ(keyerPort.settings.parity, Parity::None);
-    // The keyer keeps its own modem lines (they key the transmitter).
-    EXPECT_TRUE(keyerPort.modemChanges.isEmpty());
+    // Its modem lines key the transmitter: opening raises them on Linux, so both drop (key
+    // up, PTT off) and nothing else touches them.
+    EXPECT_EQ(keyerPort.modemChanges, "dr");
     clock.advance(form->station()->pollInterval());
     ASSERT_TRUE(waitUntil([&] { return !keyerPort.written.empty(); }));
     EXPECT_EQ(keyerPort.written.back(), QByteArray::fromHex("0000000003"));
@@ -357,4 +360,106 @@ TEST_F(LogFormCatTest, RigPortHoldsDtrOnAndRtsOffAtTheDriversSettings) {
     EXPECT_EQ(form->station()->frequency(), 50150);
     form->switchCat(false);
     EXPECT_FALSE(line->isOpen());
+}
+
+namespace {
+// A real line that counts the key-downs and PTT switches it is given.
+struct CountingLine : QtSerialLine {
+    int dtrOn = 0, rtsOn = 0;
+    bool setDtr(bool on) override {
+        dtrOn += on;
+        return QtSerialLine::setDtr(on);
+    }
+    bool setRts(bool on) override {
+        rtsOn += on;
+        return QtSerialLine::setRts(on);
+    }
+};
+} // namespace
+
+// CW and CAT on one serial port: the radio is polled and answers over the keyer's port, which
+// opens at once, and the keyer keys that same line; back on two ports RigPort takes CAT over.
+TEST_F(CatButtonTest, SharedCwAndCatPortCarriesTheRadioAndTheKeyer) {
+    PtyPair pair;
+    if (!pair.ok()) GTEST_SKIP() << pair.why().toStdString();
+    RadioSimulator radio("FT-817", pair.endB());
+    Platform::setSerialLineMaker([] { return std::make_unique<CountingLine>(); });
+    QStringList system = QtSerialLine::availablePorts();
+    system.sort();
+    {
+        IniFile ini(home.filePath("Ostrelog.ini"));
+        ini.writeString("CAT", "Manufacturer", "YAESU");
+        ini.writeString("CAT", "ModelType", "FT-817");
+        ini.writeInteger("_PortSetup", "CWPort", PortSettings::Com);
+        // The port the settings file names comes after the system's own.
+        ini.writeInteger("_PortSetup", "CWComPort", int(system.size()));
+        ini.writeBool("_PortSetup", "RigConnected", true);
+        ini.writeString("_PortSetup", "CATPort", pair.endA());
+    }
+    {
+        T_Ostrelog w;
+        w.firstShow();
+        T_LogForm& form = *w.logForm();
+        TKeyerControl& keyer = *w.keyerControl();
+        ASSERT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("|").toStdString();
+        auto* shared = dynamic_cast<CountingLine*>(keyer.sharedCatLine());
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(form.catPort(), shared);
+        EXPECT_TRUE(shared->isOpen()); // before any CW
+        EXPECT_EQ(shared->portName(), pair.endA());
+        EXPECT_FALSE(form.RigPort()->isOpen());
+
+        w.button("CAT")->click();
+        const auto answered = [&](double kHz) {
+            for (int i = 0; i < 12; ++i) {
+                clock.advance(form.station()->pollInterval());
+                if (waitUntil([&] { return form.station()->frequency() == kHz; }, 1000))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(answered(144300));
+
+        // The keyer keys that line: tune is PTT (RTS) and the key (DTR).
+        keyer.keyer().SetTune(true);
+        keyer.keyer().SetTune(false);
+        EXPECT_EQ(shared->dtrOn, 1);
+        EXPECT_EQ(shared->rtsOn, 1);
+        EXPECT_TRUE(shared->isOpen());
+        radio.hz = 144310000;
+        ASSERT_TRUE(answered(144310));
+
+        // CW to nowhere: the ports part, RigPort carries CAT and the radio still answers.
+        PortSettings ports = w.portSettings();
+        ports.cwPort = PortSettings::None;
+        w.setPortSettings(ports);
+        EXPECT_EQ(keyer.sharedCatLine(), nullptr);
+        EXPECT_FALSE(shared->isOpen());
+        EXPECT_EQ(form.catPort(), form.RigPort());
+        EXPECT_TRUE(form.RigPort()->isOpen());
+        radio.hz = 144320000;
+        ASSERT_TRUE(answered(144320));
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("|").toStdString();
+    }
+    Platform::setSerialLineMaker(nullptr);
+}
+
+// Another radio chosen in the options while radio control runs is driven at once.
+TEST_F(CatButtonTest, ARadioChosenInTheOptionsIsDrivenAtOnce) {
+    IniFile(home.filePath("Ostrelog.ini")).writeString("CAT", "ModelType", "FT-817");
+    T_Ostrelog w;
+    w.firstShow();
+    w.button("CAT")->click();
+    ASSERT_EQ(w.logForm()->station()->name(), "FT-817");
+    Options o = w.options();
+    o.manufacturer = "ICOM";
+    o.modelType = "IC-275";
+    w.setOptions(o);
+    EXPECT_EQ(w.logForm()->station()->name(), "IC-275");
+    EXPECT_TRUE(w.logForm()->catOn());
+    // Switched off, a new choice waits for the CAT button.
+    w.button("CAT")->click();
+    o.modelType = "IC-735";
+    w.setOptions(o);
+    EXPECT_EQ(w.logForm()->station()->name(), "NONE");
 }

@@ -3,25 +3,32 @@
 #include "common/PtyPair.h"
 #include "common/TestSupport.h"
 #include "keyer/gui/KeyerControl.h"
+#include "keyer/gui/SSBKeyerUnit.h"
 #include "log/gui/LogUnit.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
+#include "platform/HotKey.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
 #include "settings/gui/OptionsUnit.h"
 #include "settings/gui/PortSetupUnit.h"
 #include "settings/gui/TorvelColor.h"
+#include "stats/gui/StatistikaUnit.h"
+#include "ui/OperatorUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QFontComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -397,4 +404,52 @@ TEST_F(SettingsDialogsTest, MissingBackupFolderWarnsAndStaysApplied) {
     w.firstShow();
     EXPECT_EQ(prompter.messages, QStringList{"Backup directory does not exist!"});
     EXPECT_TRUE(w.findChild<QTimer*>("BackupTimer")->isActive());
+}
+
+// What the options dialog changes reaches the windows: the entry font at once (from the font
+// box, not stored), the statistics pages and the voice keyer's microphone when it closes; the
+// backup folder comes from a folder picker.
+TEST_F(SettingsDialogsTest, FontColoursStatisticsVoiceAndBackupFolderReachTheWindows) {
+    T_Ostrelog w;
+    w.firstShow();
+    const auto picker = TTorvelColor::pickColor;
+    TTorvelColor::pickColor = [](const QColor&) { return QColor(10, 20, 30); };
+    const QString folder = home.filePath("bk");
+    QDir().mkpath(folder);
+    files.paths = {folder, std::nullopt};
+    w.onDialog = [&](QDialog* d) {
+        auto* dialog = qobject_cast<T_Options*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->ComboBox_Font->setCurrentFont(QFont("DejaVu Serif"));
+        EXPECT_EQ(w.logForm()->Call->font().family(), "DejaVu Serif");
+        EXPECT_EQ(w.logForm()->operatorDialog()->Operator->font().family(), "DejaVu Serif");
+        QTest::mouseDClick(dialog->ColorBackGround, Qt::LeftButton);
+        dialog->ListStatisticsToView->item(1)->setCheckState(Qt::Unchecked);
+        dialog->AutoMute->setChecked(false);
+        dialog->BackupDirectoryButton->click();
+        EXPECT_EQ(dialog->BackupDirectory->text(), folder);
+        dialog->BackupDirectoryButton->click(); // cancelled: the folder stays
+        EXPECT_EQ(dialog->BackupDirectory->text(), folder);
+        QTimer::singleShot(0, dialog, [dialog] { dialog->CloseButton->click(); });
+    };
+    w.openOptions(false);
+    TTorvelColor::pickColor = picker;
+    EXPECT_EQ(files.requests.front().initialDir, Options::DefaultBackupDirectory());
+    EXPECT_EQ(w.options().backupDirectory, folder);
+    EXPECT_EQ(w.options().backGroundColor, 0x1E140Au);
+    EXPECT_FALSE(w.statistika()->PageControlStatistics->isTabVisible(1));
+    EXPECT_TRUE(w.statistika()->PageControlStatistics->isTabVisible(0));
+    EXPECT_FALSE(w.voiceKeyer()->AutoMute);
+    EXPECT_EQ(w.entryFontName(), "DejaVu Serif");
+}
+
+// Without an X11 display there is no system-wide key: the option is kept, nothing is said.
+TEST_F(SettingsDialogsTest, GlobalKeyWithoutX11IsSilentlyAbsent) {
+    IniFile(iniPath()).writeBool("General", "BringToCallGlobaly", true);
+    T_Ostrelog w;
+    w.firstShow();
+    EXPECT_TRUE(w.options().bringToCallGlobaly);
+    EXPECT_FALSE(w.hotKey().grabbed());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(w.logForm()->StatusMessage->text(), "");
 }

@@ -15,6 +15,7 @@
 #include "platform/ParallelPort.h"
 #include "platform/WaveFile.h"
 #include "platform/gui/QtAudioDevice.h"
+#include "settings/Options.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -226,7 +227,9 @@ TEST_F(VoiceKeyerTest, MeterMuteBoxAndSettings) {
     IniFile ini(dir.filePath("Ostrelog.ini"));
     ini.writeBool("SSB", "AutoMute", false);
     ini.writeInteger("SSB", "SoundDevice", 2);
-    voice->Load(ini);
+    Options options;
+    options.Load(ini);
+    voice->applyOptions(options);
     EXPECT_FALSE(voice->AutoMute);
     EXPECT_EQ(mixer.opened, 2);
 }

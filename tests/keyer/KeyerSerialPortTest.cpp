@@ -1,5 +1,6 @@
 #include "common/SocatPty.h"
 #include "keyer/KeyLine.h"
+#include "platform/SerialLine.h"
 
 #include <gtest/gtest.h>
 
@@ -31,4 +32,38 @@ TEST(KeyerSerialPort, OpensClosesAndExplainsRefusals) {
     EXPECT_TRUE(error.startsWith("Cannot open the CW port " + missing + ": "))
         << error.toStdString();
     EXPECT_FALSE(line.isOpen());
+}
+
+// While CW and CAT share a port the keyer keys the CAT line and leaves it open; alone again
+// it keys its own port.
+TEST(KeyerSerialPort, SharedWithCatKeysTheCatLine) {
+    FakeKeyerSerialPort own;
+    SharedKeyerPort port(own);
+    SerialKeyLine line(port);
+    ASSERT_EQ(line.open("/dev/ttyS3"), "");
+    EXPECT_TRUE(own.isOpen());
+
+    RecordingSerialLine cat;
+    port.share(&cat);
+    EXPECT_TRUE(port.shared());
+    EXPECT_FALSE(own.isOpen()); // the port is the CAT line's now
+    EXPECT_EQ(line.open("/dev/ttyS3"), "The CW/CAT port /dev/ttyS3 is not open");
+    ASSERT_EQ(cat.open("/dev/ttyS3", 4800), "");
+    EXPECT_EQ(line.open("/dev/ttyS3"), "");
+    line.setPtt(true);
+    line.setKey(true);
+    line.setKey(false);
+    line.setPtt(false);
+    EXPECT_EQ(cat.modemChanges, "RDdr");
+    EXPECT_TRUE(own.writes.empty());
+    line.close(); // the keyer ending leaves CAT running
+    EXPECT_TRUE(cat.isOpen());
+    EXPECT_EQ(own.opens, 1);
+
+    port.share(nullptr);
+    EXPECT_FALSE(port.shared());
+    ASSERT_EQ(line.open("/dev/ttyS3"), "");
+    line.setKey(true);
+    EXPECT_EQ(own.writes, (std::vector<FakeKeyerSerialPort::Write>{{'D', true}}));
+    EXPECT_EQ(cat.modemChanges, "RDdr");
 }

@@ -130,3 +130,12 @@ TEST(SerialLine, RecordingDoubleKeepsWritesAndModemChanges) {
     line.failOpenWith = "busy";
     EXPECT_EQ(line.open("/dev/ttyS0", 4800), "busy");
 }
+
+// The name comes back as it was given, so that a port chosen again is seen to be the same.
+TEST(SerialLine, KeepsTheFullNameOfADevicePort) {
+    QtSerialLine line;
+    EXPECT_FALSE(line.open("/dev/ttyOstrelogMissing", 9600).isEmpty());
+    EXPECT_EQ(line.portName(), "/dev/ttyOstrelogMissing");
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_FALSE(line.setDtr(true)); // a closed line has no modem lines
+}

@@ -3,6 +3,7 @@
 
 #include "library/Country.h"
 #include "log/Contest.h"
+#include "stats/StatisticsOptions.h"
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
 
@@ -14,6 +15,7 @@
 #include "platform/AlsaMicMixer.h"
 #include "platform/ParallelPort.h"
 #include "platform/gui/QtAudioDevice.h"
+#include "platform/gui/X11HotKey.h"
 
 #include "core/gui/TimeEdit.h"
 #include "interchange/gui/DataUnit.h"
@@ -45,6 +47,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
@@ -179,13 +182,12 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     connect(countryForm_, &T_CountryForm::tableChanged, this, [this] { countries_.reset(); });
     statistika_ = new T_Statistika(this);
     statistika_->setSettings(&settings_);
-    StatisticsOptions statisticsOptions;
-    statisticsOptions.Load(settings_);
-    statistika_->applyOptions(statisticsOptions);
 
     backupTimer_ = new QTimer(this);
     backupTimer_->setObjectName("BackupTimer");
     connect(backupTimer_, &QTimer::timeout, this, &T_Ostrelog::backupTick);
+    hotKey_ = std::make_unique<X11HotKey>();
+    hotKey_->onPressed = [this] { hotKeyPressed(); };
     enableMenus();
     ready_ = true;
 }
@@ -521,7 +523,6 @@ void T_Ostrelog::firstShow() {
     logForm_->setMode(T_LogForm::Loading);
     const QStringList warnings = options_.Load(settings_) + ports_.Load(settings_);
     keyer_->Load(settings_);
-    voiceKeyer_->Load(settings_);
     applyOptions();
     applyPortSetup();
     // The call library of the home folder, or of the backup folder while the mirror is open.
@@ -535,6 +536,8 @@ void T_Ostrelog::firstShow() {
     if (contest_.isOpen()) logForm_->modeChange();
     logForm_->layoutEntryFields();
     logForm_->updateScoreLine();
+    // Without X11 there is no such key, and nothing to say about it.
+    if (options_.bringToCallGlobaly) hotKey_->grab(Qt::Key_Escape, Qt::NoModifier);
     // A damaged settings file opens with defaults; the operator learns which keys were bad.
     if (!warnings.isEmpty())
         logForm_->showStatus(
@@ -548,10 +551,16 @@ void T_Ostrelog::openOptions(bool catPage) {
     dialog.setOptions(options_);
     dialog.setBandName(logForm_->currentBand());
     if (catPage) dialog.showCatPage();
-    // Colours take effect while the dialog is open.
+    dialog.setEntryFont(entryFont_);
+    // Colours and the entry font take effect while the dialog is open.
     connect(&dialog, &T_Options::colorsChanged, this, [this, &dialog] {
-        logForm_->options.highlight = dialog.ColorSelectedInput->color();
-        cluster_->bandMap.SetColours(dialog.options());
+        const Options shown = dialog.options();
+        logForm_->options.highlight = FromBgr(shown.colorSelectedInput);
+        cluster_->bandMap.SetColours(shown);
+    });
+    connect(&dialog, &T_Options::fontChosen, this, [this](const QString& family) {
+        entryFont_ = family;
+        logForm_->setEntryFont(family);
     });
     runModal(dialog);
     setOptions(dialog.options());
@@ -570,8 +579,12 @@ void T_Ostrelog::openPortSetup() {
 }
 
 void T_Ostrelog::setOptions(const Options& options) {
+    const bool radioChanged =
+        options.modelType != options_.modelType || options.catBaud() != options_.catBaud();
     options_ = options;
     applyOptions();
+    // Radio control on: another radio (or speed) is driven from now on.
+    if (radioChanged && logForm_->catOn()) switchCat(true);
 }
 
 void T_Ostrelog::setPortSettings(const PortSettings& ports) {
@@ -589,6 +602,11 @@ void T_Ostrelog::applyOptions() {
     log.transverterOffset = options_.oscillatorFreq;
     keyer_->applyOptions(options_);
     clock_->setShown(options_.clockShowQSONumber, options_.clockShowTime);
+    voiceKeyer_->applyOptions(options_);
+    StatisticsOptions statistics;
+    statistics.visible = options_.statisticsVisible;
+    statistics.antennaAngle = options_.antennaAngle;
+    statistika_->applyOptions(statistics);
     backupTimer_->stop();
     if (const int ms = options_.backupTimerMs()) backupTimer_->start(ms);
     cluster_->ApplyOptions(options_);
@@ -613,18 +631,14 @@ QStringList T_Ostrelog::serialPorts() const {
 // ---- radio control ------------------------------------------------------------------------
 
 void T_Ostrelog::applyPortSetup() {
-    const QStringList system = serialPorts();
-    keyer_->ApplyPortSetup(ports_, system);
-    const QString port = ports_.catPortName(system);
-    if (port.isEmpty()) {
-        if (SerialLine* rig = logForm_->RigPort()) rig->close();
-        logForm_->setCatPort(nullptr);
-        return;
-    }
-    logForm_->setCatPort(logForm_->RigPort());
-    if (logForm_->RigPort()->isOpen() && logForm_->RigPort()->portName() == port) return;
-    if (const QString why = logForm_->openRigPort(port); !why.isEmpty())
+    const SerialLine* before = logForm_->catPort();
+    const QString beforeName = before ? before->portName() : QString();
+    if (const QString why = keyer_->ApplyPortSetup(ports_, serialPorts()); !why.isEmpty())
         Platform::prompter().showMessage(why);
+    // With radio control on, a new CAT port runs at once as the radio's driver wants it.
+    const SerialLine* after = logForm_->catPort();
+    if (logForm_->catOn() && (after != before || (after && after->portName() != beforeName)))
+        switchCat(true);
 }
 
 void T_Ostrelog::switchCat(bool on) {
@@ -641,7 +655,28 @@ void T_Ostrelog::setCatColour(std::uint32_t rgb) {
     b->setPalette(p);
 }
 
+void T_Ostrelog::hotKeyPressed() {
+    // The grab takes the key from our own windows too: an open menu or dialog still closes.
+    if (QWidget* own = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                         : QApplication::activeModalWidget()) {
+        QWidget* target = own->focusWidget() ? own->focusWidget() : own;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        return;
+    }
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (logGroup_->isFloating()) {
+        logGroup_->raise();
+        logGroup_->activateWindow();
+    }
+    logForm_->escape();
+    focusCall();
+}
+
 void T_Ostrelog::closeEvent(QCloseEvent* e) {
+    hotKey_->release();
     logForm_->escape();
     saveToolWindows();
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class AlsaMicMixer;
+class HotKey;
 class PpdevParallelPort;
 class QtAudioDevice;
 class QAction;
@@ -92,6 +93,7 @@ class T_Ostrelog : public QMainWindow {
     void showShortcuts();
     T_QSOMap* qsoMap() const { return qsoMap_; }
     TKeyerControl* keyerControl() const { return keyer_; }
+    TSSBKeyer* voiceKeyer() const { return voiceKeyer_.get(); }
     TTorvelDockGroup* logGroup() const { return logGroup_; }
     T_PartialCallSearch* partialSearch() const { return partial_; }
     TTorvelDockGroup* partialGroup() const { return partialGroup_; }
@@ -112,6 +114,10 @@ class T_Ostrelog : public QMainWindow {
     T_Simulate* simulate() const { return simulate_; }
     T_CountryForm* countryForm() const { return countryForm_; }
     QString entryFontName() const { return entryFont_; }
+    // The system-wide key to the call field, grabbed at start when the options ask for it.
+    const HotKey& hotKey() const { return *hotKey_; }
+    // The hot key arrived: to the front and Escape; in our own dialog or menu it is their Esc.
+    void hotKeyPressed();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -179,6 +185,7 @@ class T_Ostrelog : public QMainWindow {
     int edgeSize_ = 10;
     QList<TTorvelDockGroup*> toolWindows_;
     QTimer* backupTimer_ = nullptr;
+    std::unique_ptr<HotKey> hotKey_;
     QString entryFont_ = "Arial";
     QString lastFolder_;
     bool ready_ = false;

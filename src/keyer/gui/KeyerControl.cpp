@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
+#include "platform/SerialLine.h"
 #include "settings/Options.h"
 #include "settings/PortSettings.h"
 
@@ -30,7 +31,8 @@ TKeyerControl::TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker,
                              KeyerSerialPort& serialPort, ParallelPort& parallelPort,
                              QWidget* dialogParent)
     : log_(log), clock_(clock) {
-    serial_ = std::make_unique<SerialKeyLine>(serialPort);
+    port_ = std::make_unique<SharedKeyerPort>(serialPort);
+    serial_ = std::make_unique<SerialKeyLine>(*port_);
     parallel_ = std::make_unique<ParallelKeyLine>(parallelPort);
     keyer_ = std::make_unique<TCWKeyer>(clock, speaker, *serial_, *parallel_);
     form_ = new T_Keyer(dialogParent);
@@ -85,6 +87,7 @@ TKeyerControl::TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker,
 
 TKeyerControl::~TKeyerControl() {
     keyer_->stop();
+    unshare();
     log_.setKeyer(nullptr);
     log_.removeKeyRows(this);
     delete status_;
@@ -119,29 +122,80 @@ void TKeyerControl::Save(IniFile& ini) const {
     status_->settings().Save(ini);
 }
 
-void TKeyerControl::ApplyPortSetup(const IniFile& ini, const QStringList& serialPorts) {
+QString TKeyerControl::ApplyPortSetup(const IniFile& ini, const QStringList& serialPorts) {
     PortSettings ports;
     ports.Load(ini);
-    ApplyPortSetup(ports, serialPorts);
+    return ApplyPortSetup(ports, serialPorts);
 }
 
-void TKeyerControl::ApplyPortSetup(const PortSettings& ports, const QStringList& serialPorts) {
+SerialLine* TKeyerControl::sharedCatLine() const {
+    return port_->shared() ? catLine_.get() : nullptr;
+}
+
+// The keyer's own port again; the line it shared with CAT closes.
+void TKeyerControl::unshare() {
+    if (!port_->shared()) return;
+    port_->share(nullptr);
+    if (log_.catPort() == catLine_.get()) log_.setCatPort(nullptr);
+    catLine_->close();
+}
+
+QString TKeyerControl::ApplyPortSetup(const PortSettings& ports, const QStringList& serialPorts) {
     keyer_->setToneHz(ports.speakerFreq > 0 ? ports.speakerFreq : 800);
     keyer_->setPttDelay(ports.pttDelay);
+    const bool shared = ports.shared(serialPorts);
+    const bool withCat = shared && ports.rigConnected;
+    SerialLine* rig = log_.RigPort();
+    if (!ports.rigConnected && rig) rig->close();
     if (ports.cwPort == PortSettings::Com) {
         keyer_->AbortSending();
+        if (!withCat) unshare();
         serial_->close();
         keyer_->setSerialPortName(ports.cwPortName(serialPorts));
         keyer_->setPortKind(KeyPortKind::Serial);
-    } else if (ports.cwPort == PortSettings::Lpt) {
-        serial_->close();
-        const QString error = parallel_->openAt(PortSettings::LptAddress(ports.cwLptPort));
-        if (!error.isEmpty()) log_.showStatus(error);
-        keyer_->setPortKind(KeyPortKind::Parallel);
     } else {
+        unshare();
         serial_->close();
-        keyer_->setPortKind(KeyPortKind::None);
+        if (ports.cwPort == PortSettings::Lpt) {
+            const QString error = parallel_->openAt(PortSettings::LptAddress(ports.cwLptPort));
+            if (!error.isEmpty()) log_.showStatus(error);
+            keyer_->setPortKind(KeyPortKind::Parallel);
+        } else {
+            keyer_->setPortKind(KeyPortKind::None);
+        }
     }
+
+    QString why;
+    if (withCat) {
+        // CAT over the keyer's port: RigPort gives it up, and the port opens at once so that
+        // the radio answers before any CW is sent. DTR keys and RTS is PTT: both off.
+        if (rig) rig->close();
+        if (!catLine_) {
+            catLine_ = Platform::newSerialLine();
+            catLine_->onReceived = [this](const QByteArray& bytes) { log_.CWPortRxChar(bytes); };
+            catLine_->onError = [this](const QString& text) { log_.showStatus(text); };
+        }
+        const QString name = ports.cwPortName(serialPorts);
+        if (!catLine_->isOpen() || catLine_->portName() != name) {
+            why = catLine_->open(name, 1200, Parity::None, 8, StopBits::Two);
+            catLine_->setDtr(false);
+            catLine_->setRts(false);
+        }
+        port_->share(catLine_.get());
+        log_.setCatPort(catLine_.get());
+    } else if (ports.rigConnected) {
+        // A ticked "CAT port" with no port chosen is no CAT port, not a port without a name.
+        const QString name = ports.catPortName(serialPorts);
+        log_.setCatPort(name.isEmpty() ? nullptr : rig);
+        if (rig && name.isEmpty())
+            rig->close();
+        else if (rig && (!rig->isOpen() || rig->portName() != name))
+            why = log_.openRigPort(name);
+    } else {
+        log_.setCatPort(nullptr);
+    }
+    if (shared) keyer_->RequestPortOpen();
+    return why;
 }
 
 bool TKeyerControl::cwMode() const {

@@ -11,6 +11,7 @@ class IniFile;
 struct Options;
 struct PortSettings;
 class ParallelPort;
+class SerialLine;
 class T_Keyer;
 class T_KeyerStatus;
 class T_MessagesForm;
@@ -43,9 +44,13 @@ class TKeyerControl : public QObject, public TKeyerHook {
     // Messages and keyer status back to the settings file.
     void Save(IniFile& ini) const;
     // The "_PortSetup" keys: port kind, serial port (by its place among the system's ports),
-    // parallel port, PTT delay and the monitor's tone.
-    void ApplyPortSetup(const IniFile& ini, const QStringList& serialPorts);
-    void ApplyPortSetup(const PortSettings& ports, const QStringList& serialPorts);
+    // parallel port, PTT delay and the monitor's tone; and the log window's CAT port: RigPort,
+    // the keyer's port when CW and CAT share it (opened at once), or none. Returns why a port
+    // did not open, empty when all is well.
+    QString ApplyPortSetup(const IniFile& ini, const QStringList& serialPorts);
+    QString ApplyPortSetup(const PortSettings& ports, const QStringList& serialPorts);
+    // The keyer's port while it carries CAT too; nullptr otherwise.
+    SerialLine* sharedCatLine() const;
 
     // F1..F10 (shift false) and Shift+F1..Shift+F10.
     void FClick(int number, bool shift);
@@ -88,8 +93,13 @@ class TKeyerControl : public QObject, public TKeyerHook {
     QString voicePath(int index) const;
     bool cwMode() const;
 
+    void unshare();
+
     T_LogForm& log_;
     Clock& clock_;
+    // The keyer's port when CAT shares it; made on the first sharing, on this thread.
+    std::unique_ptr<SerialLine> catLine_;
+    std::unique_ptr<SharedKeyerPort> port_;
     std::unique_ptr<SerialKeyLine> serial_;
     std::unique_ptr<ParallelKeyLine> parallel_;
     std::unique_ptr<TCWKeyer> keyer_;

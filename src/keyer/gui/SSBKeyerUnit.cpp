@@ -2,8 +2,8 @@
 
 #include "KeyerStatusUnit.h"
 #include "platform/AudioDevice.h"
-#include "platform/IniFile.h"
 #include "platform/MicMixer.h"
+#include "settings/Options.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -31,10 +31,11 @@ TSSBKeyer::~TSSBKeyer() {
     audio_.levelChanged = nullptr;
 }
 
-void TSSBKeyer::Load(const IniFile& ini) {
-    AutoMute = ini.readBool("SSB", "AutoMute", true);
-    const int card = ini.readInteger("SSB", "SoundDevice", 0);
-    if (card >= 0) mixer_.open(card);
+void TSSBKeyer::applyOptions(const Options& options) {
+    AutoMute = options.autoMute;
+    if (options.soundDevice == card_ || options.soundDevice < 0) return;
+    card_ = options.soundDevice;
+    mixer_.open(card_);
 }
 
 // Said once: the operator knows after the first message, and CW and logging go on.

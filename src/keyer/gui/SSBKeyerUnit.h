@@ -2,8 +2,8 @@
 #include "KeyerControl.h"
 
 class AudioDevice;
-class IniFile;
 class MicMixer;
+struct Options;
 
 // The voice keyer: plays and records the voice messages of the function keys, keys PTT
 // around them through the CW keyer and mutes the microphone while a message plays.
@@ -14,8 +14,8 @@ class TSSBKeyer : public QObject, public TVoiceKeyerHook {
     TSSBKeyer(TKeyerControl& control, AudioDevice& audio, MicMixer& mixer);
     ~TSSBKeyer() override;
 
-    // "AutoMute" and "SoundDevice" of the "SSB" section; opens the chosen card's mixer.
-    void Load(const IniFile& ini);
+    // The options' auto mute and sound card; a newly chosen card's mixer opens.
+    void applyOptions(const Options& options);
 
     void PlayVoice(const QString& file) override;
     void RecordVoice(const QString& file) override;
@@ -37,4 +37,5 @@ class TSSBKeyer : public QObject, public TVoiceKeyerHook {
     MicMixer& mixer_;
     bool stoppedByUser_ = false;
     bool toldNoDevice_ = false;
+    int card_ = -1;
 };

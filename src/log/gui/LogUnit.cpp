@@ -1168,7 +1168,8 @@ void T_LogForm::setEntryFont(const QString& family) {
         l->setFont(f);
     }
     layoutStatusLine();
-    for (QWidget* w : std::initializer_list<QWidget*>{Date_, LabelODX, LabelFrequency, Grid}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{Date_, LabelODX, LabelFrequency, Grid,
+                                                      operatorDialog_->Operator}) {
         QFont f = w->font();
         f.setFamily(family);
         w->setFont(f);

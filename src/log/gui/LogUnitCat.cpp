@@ -70,10 +70,9 @@ void T_LogForm::switchCat(bool on, const QString& model, int baud) {
         Platform::prompter().showMessage(why);
         return;
     }
-    if (catPort_ == rigPort_.get()) {
-        rigPort_->setDtr(true);
-        rigPort_->setRts(false);
-    }
+    // RigPort's interface takes its power from DTR; on the keyer's port DTR is the key.
+    catPort_->setDtr(catPort_ == rigPort_.get());
+    catPort_->setRts(false);
 }
 
 void T_LogForm::TuneToSpot(double kHz, const QString& call) {

@@ -49,3 +49,8 @@ std::optional<QString> QtFileChooser::openFile(const FileDialogRequest& r) {
 std::optional<QString> QtFileChooser::saveFile(const FileDialogRequest& r) {
     return run(r, QFileDialog::AcceptSave);
 }
+
+std::optional<QString> QtFileChooser::chooseFolder(const FileDialogRequest& r) {
+    const QString dir = QFileDialog::getExistingDirectory(parent(), r.title, r.initialDir);
+    return dir.isEmpty() ? std::nullopt : std::optional<QString>(dir);
+}

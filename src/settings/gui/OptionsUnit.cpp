@@ -2,9 +2,12 @@
 
 #include "TorvelColor.h"
 #include "cat/CATFunctions.h"
+#include "platform/FileChooser.h"
+#include "platform/Platform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -128,6 +131,10 @@ QWidget* T_Options::buildGeneral() {
     hotKey->addWidget(BringToCallGlobaly);
     form->addRow(hotKey);
     form->addRow(new QLabel("* will aply after program restart"));
+    ComboBox_Font = named(new QFontComboBox, "ComboBox_Font");
+    form->addRow("Font for inputs", ComboBox_Font);
+    connect(ComboBox_Font, &QFontComboBox::currentFontChanged, this,
+            [this](const QFont& f) { emit fontChosen(f.family()); });
     return page;
 }
 
@@ -153,6 +160,11 @@ QWidget* T_Options::buildNetwork() {
     hidden->hide();
     form->addRow(hidden);
     return page;
+}
+
+void T_Options::setEntryFont(const QString& family) {
+    const QSignalBlocker block(ComboBox_Font);
+    ComboBox_Font->setCurrentFont(QFont(family));
 }
 
 void T_Options::setBandName(const QString& band) {
@@ -419,9 +431,19 @@ QWidget* T_Options::buildBackup() {
     CheckEnableBackup = check("CheckEnableBackup", "Enable backup", false);
     EditBackupInterval = numberBox("EditBackupInterval");
     BackupDirectory = named(new QLineEdit, "BackupDirectory");
+    BackupDirectoryButton = named(new QPushButton("..."), "BackupDirectoryButton");
+    connect(BackupDirectoryButton, &QPushButton::clicked, this, [this] {
+        FileDialogRequest r;
+        r.title = "Backup directory";
+        r.initialDir = BackupDirectory->text();
+        if (const auto dir = Platform::files().chooseFolder(r)) BackupDirectory->setText(*dir);
+    });
+    auto* folder = new QHBoxLayout;
+    folder->addWidget(BackupDirectory);
+    folder->addWidget(BackupDirectoryButton);
     form->addRow(CheckEnableBackup);
     form->addRow("Backup interval (s)", EditBackupInterval);
-    form->addRow("Backup directory:", BackupDirectory);
+    form->addRow("Backup directory:", folder);
     return page;
 }
 

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFontComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,6 +27,8 @@ class T_Options : public QDialog {
     Options options() const;
     // Opens on the CAT page (the port setup's "Change RIG").
     void showCatPage();
+    // The entry font the font box shows (it is not stored: every start has the program's own).
+    void setEntryFont(const QString& family);
     // The band name the automatic nickname follows.
     void setBandName(const QString& band);
     // The broadcast address for the computer's IPv4 address: a.b.c.255; empty for none.
@@ -40,6 +43,7 @@ class T_Options : public QDialog {
     TTorvelColor* ColorSelectedInput;
     QCheckBox* BringToCallGlobaly;
     QLineEdit* HotKeySetFocusOnCall;
+    QFontComboBox* ComboBox_Font;
     // Network Settings
     QCheckBox* CheckAutoIP;
     QLineEdit* EditBroadcast;
@@ -96,6 +100,7 @@ class T_Options : public QDialog {
     QCheckBox* CheckEnableBackup;
     QLineEdit* EditBackupInterval;
     QLineEdit* BackupDirectory;
+    QPushButton* BackupDirectoryButton;
     QPushButton* CloseButton;
 
   signals:
@@ -103,6 +108,8 @@ class T_Options : public QDialog {
     void colorsChanged();
     // "Set as Default" chose a cluster: the main window's cluster buttons come on.
     void defaultClusterSet();
+    // A font was chosen for the entry fields; they take it at once.
+    void fontChosen(const QString& family);
 
   private:
     QWidget* buildGeneral();
