@@ -2,6 +2,7 @@
 
 #include "SettingsReader.h"
 #include "cat/CATFunctions.h"
+#include "cat/Hamlib.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 
@@ -111,6 +112,11 @@ QStringList Options::Load(const IniFile& ini) {
         bool ok = false;
         return b == "brCustom" || (b.toInt(&ok) > 0 && ok);
     });
+    rigctldAddress = r.text("CAT", "RigctldAddress", d.rigctldAddress, MaxText);
+    rotatorModel = r.text("Rotator", "Model", d.rotatorModel, MaxText, [](const QString& m) {
+        return m == "NONE" || Hamlib::RotatorModelNamed(m).has_value();
+    });
+    rotatorPort = r.text("Rotator", "Port", d.rotatorPort, MaxText);
 
     scaleColor = r.colour("BandMap", "ScaleColor", d.scaleColor);
     backGroundColor = r.colour("BandMap", "BackGroundColor", d.backGroundColor);
@@ -172,6 +178,9 @@ void Options::Save(IniFile& ini) const {
     ini.writeString("CAT", "Manufacturer", manufacturer);
     ini.writeString("CAT", "ModelType", modelType);
     ini.writeString("CAT", "BaudRate", baudRate.isEmpty() ? QString("brCustom") : baudRate);
+    ini.writeString("CAT", "RigctldAddress", rigctldAddress);
+    ini.writeString("Rotator", "Model", rotatorModel);
+    ini.writeString("Rotator", "Port", rotatorPort);
 
     ini.writeString("BandMap", "ScaleColor", QString::number(scaleColor));
     ini.writeString("BandMap", "BackGroundColor", QString::number(backGroundColor));

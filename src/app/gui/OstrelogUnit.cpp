@@ -5,6 +5,8 @@
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
 
+#include "cat/Hamlib.h"
+#include "cat/Rotator.h"
 #include "cat/Station.h"
 #include "keyer/gui/KeyerControl.h"
 #include "keyer/gui/KeyerStatusUnit.h"
@@ -516,6 +518,16 @@ void T_Ostrelog::applyOptions() {
     log.showDupeStatus = options_.showDupeStatus;
     log.refreshInterval = options_.refreshInterval;
     log.transverterOffset = options_.oscillatorFreq;
+    log.rigctldAddress = options_.rigctldAddress;
+    // The rotator is made anew only when its model or port changed: closing the options
+    // must not interrupt a turn.
+    const QString rotator = options_.rotatorModel + '\n' + options_.rotatorPort;
+    if (rotator != rotatorInUse_) {
+        rotatorInUse_ = rotator;
+        const auto model = Hamlib::RotatorModelNamed(options_.rotatorModel);
+        logForm_->setRotator(model ? std::make_unique<TRotator>(*model, options_.rotatorPort)
+                                   : nullptr);
+    }
     keyer_->applyOptions(options_);
     backupTimer_->stop();
     if (const int ms = options_.backupTimerMs()) backupTimer_->start(ms);
@@ -543,15 +555,19 @@ void T_Ostrelog::applyPortSetup() {
     const QStringList system = serialPorts();
     keyer_->ApplyPortSetup(ports_, system);
     const QString port = ports_.catPortName(system);
+    // A radio that Hamlib drives opens its line itself: it takes the new port by starting anew.
+    const bool ownLine = logForm_->catOn() && logForm_->station()->OpensOwnLine();
     if (port.isEmpty()) {
         if (SerialLine* rig = logForm_->RigPort()) rig->close();
         logForm_->setCatPort(nullptr);
-        return;
+    } else {
+        logForm_->setCatPort(logForm_->RigPort());
+        const bool open = logForm_->RigPort()->isOpen() && logForm_->RigPort()->portName() == port;
+        if (!open)
+            if (const QString why = logForm_->openRigPort(port); !why.isEmpty())
+                Platform::prompter().showMessage(why);
     }
-    logForm_->setCatPort(logForm_->RigPort());
-    if (logForm_->RigPort()->isOpen() && logForm_->RigPort()->portName() == port) return;
-    if (const QString why = logForm_->openRigPort(port); !why.isEmpty())
-        Platform::prompter().showMessage(why);
+    if (ownLine) switchCat(true);
 }
 
 void T_Ostrelog::switchCat(bool on) {
