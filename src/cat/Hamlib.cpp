@@ -107,7 +107,8 @@ const ModePair Received[] = {
 };
 
 QString errorText(int code) {
-    return QString::fromLatin1(rigerror(code)).trimmed();
+    // rigerror() adds Hamlib's saved trace; the operator needs the reason alone.
+    return QString::fromLatin1(rigerror2(code)).trimmed();
 }
 } // namespace
 

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,4 +398,32 @@ TEST_F(SettingsDialogsTest, MissingBackupFolderWarnsAndStaysApplied) {
     w.firstShow();
     EXPECT_EQ(prompter.messages, QStringList{"Backup directory does not exist!"});
     EXPECT_TRUE(w.findChild<QTimer*>("BackupTimer")->isActive());
+}
+
+TEST_F(SettingsDialogsTest, CatPageOffersHamlibRadiosRigctldAndTheRotator) {
+    T_Options dialog;
+    Options given;
+    given.rotatorModel = "Hamlib NET rotctl";
+    given.rotatorPort = "shack:4533";
+    dialog.setOptions(given);
+    dialog.showCatPage();
+    EXPECT_EQ(dialog.EditRigctldAddress->text(), "localhost:4532");
+    EXPECT_EQ(dialog.ComboRotatorModel->currentText(), "Hamlib NET rotctl");
+    EXPECT_EQ(dialog.EditRotatorPort->text(), "shack:4533");
+
+    clickItem(dialog.ListBoxManufacturer, "Hamlib");
+    EXPECT_GT(dialog.ListBoxModelType->count(), 200);
+    clickItem(dialog.ListBoxModelType, "Icom IC-9700");
+    EXPECT_EQ(selected(dialog.ListBoxBaudRate), "38400");
+    EXPECT_EQ(dialog.LabelSelectedStation->text(),
+              "Selected station: Hamlib Icom IC-9700 @ 38400 bps");
+    dialog.EditRigctldAddress->setText(" 192.0.2.7:4532 ");
+    dialog.ComboRotatorModel->setCurrentIndex(0);
+    const Options o = dialog.options();
+    EXPECT_EQ(o.manufacturer, "Hamlib");
+    EXPECT_EQ(o.modelType, "Icom IC-9700");
+    EXPECT_EQ(o.baudRate, "38400");
+    EXPECT_EQ(o.catBaud(), 38400);
+    EXPECT_EQ(o.rigctldAddress, "192.0.2.7:4532");
+    EXPECT_EQ(o.rotatorModel, "NONE");
 }
