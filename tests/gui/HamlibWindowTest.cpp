@@ -182,8 +182,9 @@ TEST_F(HamlibCaptionTest, CaptionGoesRedWhileRigctldIsDownAndGreenWhenItIsBack) 
     }
     ASSERT_EQ(caption(w), Red);
     EXPECT_NE(std::find(seen.begin(), seen.end(), QColor(255, 128, 128)), seen.end());
-    EXPECT_TRUE(form.statusText().startsWith("Hamlib NET rigctl: "))
-        << form.statusText().toStdString();
+    // Hamlib's reason, once (the main window is not shown here, so the label is read).
+    EXPECT_TRUE(form.StatusMessage->text().startsWith("Hamlib NET rigctl: "))
+        << form.StatusMessage->text().toStdString();
 
     ASSERT_TRUE(daemon.start()) << daemon.why().toStdString();
     daemon.client({"F", "432100000"});
@@ -232,10 +233,15 @@ TEST_F(HamlibLogTest, TurnKeySendsTheHeadingAndTheAntennaHeadingFollows) {
     type(form->Received_WWL, locator.mid(2));
     EXPECT_EQ(form->QSO_azimuth->text(), QString::number(target) + QChar(0xB0));
     QTest::keyClick(form->Received_WWL, Qt::Key_F12, Qt::AltModifier);
+    // One reading a second on the clock; the dummy answers with where it is by now.
+    const auto nextReading = [&] {
+        const QString before = heading();
+        clock.advance(TRotator::PollMs);
+        waitUntil([&] { return heading() != before; }, 1500);
+    };
     bool moving = false;
     for (int i = 0; i < 40 && heading() != degrees(target); ++i) {
-        clock.advance(TRotator::PollMs);
-        waitUntil([&] { return heading() != degrees(0); }, 1000);
+        nextReading();
         moving = moving || heading() != degrees(0);
     }
     EXPECT_TRUE(moving);
@@ -249,20 +255,14 @@ TEST_F(HamlibLogTest, TurnKeySendsTheHeadingAndTheAntennaHeadingFollows) {
     type(form->Received_WWL, "75DA"); // due south, far round
     ASSERT_EQ(form->azimuthTag(), 180);
     QTest::keyClick(form->Received_WWL, Qt::Key_F12, Qt::AltModifier);
-    for (int i = 0; i < 10 && heading() == degrees(target); ++i) {
-        clock.advance(TRotator::PollMs);
-        waitUntil([&] { return heading() != degrees(target); }, 1000);
-    }
+    for (int i = 0; i < 10 && heading() == degrees(target); ++i)
+        nextReading();
     ASSERT_NE(heading(), degrees(target));
     QTest::keyClick(form->Received_WWL, Qt::Key_F12, Qt::ControlModifier);
-    waitUntil([] { return false; }, 300);
-    clock.advance(TRotator::PollMs);
-    waitUntil([] { return false; }, 300);
+    // The stop goes before the next reading; the one after it finds the antenna still.
+    nextReading();
     const QString stopped = heading();
-    clock.advance(TRotator::PollMs);
-    waitUntil([] { return false; }, 1500);
-    clock.advance(TRotator::PollMs);
-    waitUntil([&] { return heading() != stopped; }, 1000);
+    nextReading();
     EXPECT_EQ(heading(), stopped);
     EXPECT_NE(stopped, degrees(180));
 }
