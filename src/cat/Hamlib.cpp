@@ -28,11 +28,15 @@ void initialise() {
 // calls behind it for long.
 constexpr const char* NetworkTimeoutMs = "1500";
 
+bool isNetwork(rig_port_t port) {
+    return port == RIG_PORT_NETWORK || port == RIG_PORT_UDP_NETWORK;
+}
+
 template <class Caps> HamlibModel modelOf(const Caps* c, int id) {
     return {id,
             QString::fromLatin1(c->mfg_name).trimmed(),
             QString::fromLatin1(c->model_name).trimmed(),
-            c->port_type == RIG_PORT_NETWORK || c->port_type == RIG_PORT_UDP_NETWORK,
+            isNetwork(c->port_type),
             c->serial_rate_min,
             c->serial_rate_max};
 }
@@ -191,7 +195,7 @@ HamlibRig::HamlibRig(int model, const QString& port, int baud) {
     }
     const QByteArray path = port.toLocal8Bit();
     rig_set_conf(rig_, rig_token_lookup(rig_, "rig_pathname"), path.constData());
-    const bool network = rig_->caps->port_type == RIG_PORT_NETWORK;
+    const bool network = isNetwork(rig_->caps->port_type);
     if (baud > 0 && !network)
         rig_set_conf(rig_, rig_token_lookup(rig_, "serial_speed"),
                      QByteArray::number(baud).constData());
@@ -273,7 +277,7 @@ HamlibRotator::HamlibRotator(int model, const QString& port) {
     }
     const QByteArray path = port.toLocal8Bit();
     rot_set_conf(rot_, rot_token_lookup(rot_, "rot_pathname"), path.constData());
-    if (rot_->caps->port_type == RIG_PORT_NETWORK) {
+    if (isNetwork(rot_->caps->port_type)) {
         rot_set_conf(rot_, rot_token_lookup(rot_, "timeout"), NetworkTimeoutMs);
         rot_set_conf(rot_, rot_token_lookup(rot_, "retry"), "0");
     }

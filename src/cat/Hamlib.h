@@ -25,8 +25,7 @@ std::optional<HamlibModel> RigModel(int id);
 std::optional<HamlibModel> RigModelNamed(const QString& name);
 std::optional<HamlibModel> RotatorModel(int id);
 std::optional<HamlibModel> RotatorModelNamed(const QString& name);
-// The daemon models: rigctld and rotctld at host:port.
-constexpr int NetRigctl = 2;
+// The rotator model that talks to rotctld at host:port.
 constexpr int NetRotctl = 2;
 
 // Our rig mode code for a Hamlib mode (0 when we have none), and the Hamlib mode for ours

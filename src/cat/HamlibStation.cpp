@@ -29,7 +29,10 @@ THamlib::~THamlib() {
 }
 
 void THamlib::Open(const QString& port, int baud) {
+    // The old line closes on the old thread; requests queued for it are dropped with it.
+    rig_.reset();
     thread_.reset();
+    wanted_ = std::make_shared<Wanted>();
     rig_ = std::make_shared<HamlibRig>(model_.id, port, baud);
     thread_ = std::make_unique<CallThread>(rig_);
     polling_ = false;
