@@ -8,9 +8,11 @@
 #include "cat/Station.h"
 #include "common/HamlibDaemon.h"
 #include "common/PtyPair.h"
+#include "common/RadioSimulator.h"
 #include "core/Bands.h"
 #include "core/Locator.h"
 #include "platform/IniFile.h"
+#include "platform/SerialLine.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -88,6 +90,34 @@ TEST_F(HamlibLogTest, RigctldRadioAndLogFollowEachOther) {
     contest.logTable.last();
     EXPECT_EQ(contest.logTable.current().Freq, PlainFrequencyText(f));
     EXPECT_EQ(contest.logTable.current().Mode, "FM");
+}
+
+TEST_F(HamlibLogTest, SerialRadioThroughHamlibTakesTheCatPortOver) {
+    PtyPair pair;
+    if (!pair.ok()) GTEST_SKIP() << pair.why().toStdString();
+    RadioSimulator radio("IC-275", pair.endB());
+    ASSERT_TRUE(radio.ok()) << radio.why().toStdString();
+    radio.hz = 144300000;
+    open();
+    form->setCatPort(form->RigPort());
+    ASSERT_EQ(form->openRigPort(pair.endA()), "");
+    form->switchCat(true, "Icom IC-275", 1200);
+    ASSERT_EQ(form->station()->name(), "Icom IC-275");
+    // Hamlib opens the line itself; the window's own port lets go of it.
+    EXPECT_FALSE(form->RigPort()->isOpen());
+    ASSERT_TRUE(pollUntil([&] { return form->currentBand() == "144 MHz"; }));
+    EXPECT_EQ(form->LabelFrequency->text(), FrequencyText(144300));
+    form->Band->setCurrentIndex(form->Band->findText("432 MHz"));
+    const double f = DefaultFrequency("432 MHz");
+    ASSERT_TRUE(pollUntil([&] { return radio.hz == qint64(f * 1000); })) << radio.hz;
+
+    // The keyer's port is the keyer's: a Hamlib radio does not share it.
+    RecordingSerialLine keyerPort;
+    ASSERT_EQ(keyerPort.open("/dev/ttyS2", 9600), "");
+    form->setCatPort(&keyerPort);
+    form->switchCat(true, "Icom IC-275");
+    EXPECT_EQ(form->statusText(), "The Icom IC-275 needs a CAT port of its own, not the keyer's");
+    EXPECT_TRUE(keyerPort.written.empty());
 }
 
 TEST_F(HamlibLogTest, SilentOrGarbledDaemonLeavesTheEntryLineQuick) {
