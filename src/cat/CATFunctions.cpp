@@ -80,11 +80,4 @@ std::unique_ptr<TStation> CreateHamlibStation(int id, Clock* clock) {
     if (const auto m = Hamlib::RigModel(id)) return std::make_unique<THamlib>(*m, clock);
     return nullptr;
 }
-
-int HamlibId(const QString& model) {
-    for (const ModelEntry& e : ModelList)
-        if (model == e.model) return 0;
-    const auto m = Hamlib::RigModelNamed(model);
-    return m ? m->id : 0;
-}
 } // namespace CATFunctions

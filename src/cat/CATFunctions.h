@@ -22,6 +22,4 @@ QString DefaultBaudRate(const QString& model);
 std::unique_ptr<TStation> CreateStation(const QString& model, Clock* clock = nullptr);
 // The driver for a Hamlib model number; none when Hamlib has no such model.
 std::unique_ptr<TStation> CreateHamlibStation(int id, Clock* clock = nullptr);
-// Hamlib's model of a model name; 0 for our own models and unknown names.
-int HamlibId(const QString& model);
 } // namespace CATFunctions

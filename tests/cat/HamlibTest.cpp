@@ -55,8 +55,6 @@ TEST(HamlibModels, OfferedBesideOurOwnDriversWhichStayTheDefault) {
         EXPECT_EQ(CATFunctions::BaudRates(c.model), c.baudRates);
         EXPECT_EQ(CATFunctions::DefaultBaudRate(c.model), c.defaultRate);
     }
-    EXPECT_EQ(CATFunctions::HamlibId("Icom IC-275"), 3004);
-    EXPECT_EQ(CATFunctions::HamlibId("IC-275"), 0);
     EXPECT_EQ(CATFunctions::CreateHamlibStation(3004)->name(), "Icom IC-275");
     EXPECT_EQ(CATFunctions::CreateHamlibStation(987654), nullptr);
 }
