@@ -4,7 +4,6 @@
 #include "cat/Hamlib.h"
 #include "CatTestSupport.h"
 #include "cat/CATFunctions.h"
-#include "cat/HamlibStation.h"
 #include "cat/IC.h"
 #include "common/HamlibDaemon.h"
 #include "common/PtyPair.h"
@@ -13,7 +12,6 @@
 #include "platform/Clock.h"
 
 #include <QSet>
-
 #include <gtest/gtest.h>
 #include <hamlib/rig.h>
 
