@@ -1,5 +1,6 @@
 #include "CATFunctions.h"
 
+#include "HamlibStation.h"
 #include "IC.h"
 #include "YAESU.h"
 
@@ -21,7 +22,15 @@ const ModelEntry ModelList[] = {
     {"YAESU", "FT-920", make<TFT_920>}, {"YAESU", "FT-1000MP", make<TFT_1000MP>},
 };
 
-const char* const ManufacturerList[] = {"NONE", "ICOM", "YAESU", "KENWOOD"};
+const char* const ManufacturerList[] = {"NONE", "ICOM", "YAESU", "KENWOOD", "Hamlib"};
+const QString HamlibMaker = QStringLiteral("Hamlib");
+
+QStringList hamlibNames() {
+    QStringList names;
+    for (const HamlibModel& m : Hamlib::RigModels())
+        names << m.name();
+    return names;
+}
 } // namespace
 
 namespace CATFunctions {
@@ -34,6 +43,7 @@ QStringList Manufacturers() {
 
 QStringList Models(const QString& manufacturer) {
     if (!Manufacturers().contains(manufacturer) || manufacturer == "NONE") return {"NONE"};
+    if (manufacturer == HamlibMaker) return hamlibNames();
     QStringList names;
     for (const ModelEntry& e : ModelList)
         if (manufacturer == e.manufacturer) names << e.model;
@@ -44,7 +54,7 @@ QStringList AllModels() {
     QStringList names{"NONE"};
     for (const ModelEntry& e : ModelList)
         names << e.model;
-    return names;
+    return names + hamlibNames();
 }
 
 QStringList BaudRates(const QString& model) {
@@ -62,6 +72,12 @@ QString DefaultBaudRate(const QString& model) {
 std::unique_ptr<TStation> CreateStation(const QString& model, Clock* clock) {
     for (const ModelEntry& e : ModelList)
         if (model == e.model) return e.create(clock);
+    if (const auto m = Hamlib::RigModelNamed(model)) return std::make_unique<THamlib>(*m, clock);
     return std::make_unique<TStation>(clock);
+}
+
+std::unique_ptr<TStation> CreateHamlibStation(int id, Clock* clock) {
+    if (const auto m = Hamlib::RigModel(id)) return std::make_unique<THamlib>(*m, clock);
+    return nullptr;
 }
 } // namespace CATFunctions

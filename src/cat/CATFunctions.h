@@ -6,7 +6,9 @@
 class Clock;
 class TStation;
 
-// The radios offered: manufacturers, their models, and the driver for a model name.
+// The radios offered: manufacturers, their models, and the driver for a model name. Our own
+// drivers come first and keep their names; manufacturer "Hamlib" offers every radio model of
+// the installed Hamlib as "Maker Model".
 namespace CATFunctions {
 QStringList Manufacturers();
 // The models of a manufacturer; "NONE" for a name that is not a manufacturer.
@@ -18,4 +20,6 @@ QStringList BaudRates(const QString& model);
 QString DefaultBaudRate(const QString& model);
 // The driver for a model name; a base driver (no radio) for any other name.
 std::unique_ptr<TStation> CreateStation(const QString& model, Clock* clock = nullptr);
+// The driver for a Hamlib model number; none when Hamlib has no such model.
+std::unique_ptr<TStation> CreateHamlibStation(int id, Clock* clock = nullptr);
 } // namespace CATFunctions

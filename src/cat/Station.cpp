@@ -3,13 +3,10 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
-#include <QTimer>
 #include <algorithm>
 
 TStation::TStation(Clock* clock)
-    : clock_(clock ? *clock : Platform::clock()), timer_(std::make_unique<QTimer>()) {
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { PollIfDue(); });
-}
+    : timer_(clock ? *clock : Platform::clock(), [this] { PollTick(); }) {}
 
 TStation::~TStation() = default;
 
@@ -74,27 +71,14 @@ QString TStation::CannotTune(double) const {
 }
 
 void TStation::SetPollInterval(unsigned ms) {
-    pollInterval_ = ms;
-    // A zero interval means no polling at all, not a busy timer.
-    if (ms == 0) {
-        timer_->stop();
-        return;
-    }
-    nextPoll_ = clock_.ticks() + ms;
-    // The timer only looks at the clock; the clock decides when a tick is due.
-    timer_->setInterval(int(std::min(ms, 25u)));
-    timer_->start();
+    timer_.setInterval(ms);
 }
 
-void TStation::PollIfDue() {
-    if (pollInterval_ == 0 || clock_.ticks() < nextPoll_) return;
-    nextPoll_ = clock_.ticks() + pollInterval_;
-    PollTick();
-}
+void TStation::Open(const QString&, int) {}
 
 int TStation::receiveLimit() const {
     // Ten bits a byte on the line (start, eight data, stop), never less than a few replies.
-    const std::int64_t perInterval = std::int64_t(baudRate()) * pollInterval_ / 10000;
+    const std::int64_t perInterval = std::int64_t(baudRate()) * pollInterval() / 10000;
     return int(std::clamp<std::int64_t>(perInterval, 256, 1 << 20));
 }
 

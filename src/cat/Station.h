@@ -1,4 +1,5 @@
 #pragma once
+#include "PollTimer.h"
 #include "platform/SerialLine.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class Clock;
-class QTimer;
 
 // The station driver: follows the radio over CAT and tunes it. This base class has no radio:
 // it polls nothing and applies every requested frequency and mode at once, so with no radio
@@ -49,15 +49,20 @@ class TStation {
     virtual QString CannotTune(double kHz) const;
 
     void SetPollInterval(unsigned ms);
-    unsigned pollInterval() const { return pollInterval_; }
+    unsigned pollInterval() const { return timer_.interval(); }
     void ApplyFrequency(double kHz);
     void ApplyMode(int code);
     // One tick of the poll timer.
     void PollTick();
     // Runs the tick when the clock says it is due; the timer calls it often.
-    void PollIfDue();
+    void PollIfDue() { timer_.tickIfDue(); }
     // True between a recognised reply and the next tick.
     bool answered() const { return !noAnswer; }
+    // Drivers that open the radio's line themselves (through a library) take its name here
+    // (a serial device, or host:port for a daemon) and the owner leaves its CAT port closed.
+    virtual bool OpensOwnLine() const { return false; }
+    virtual void Open(const QString& port, int baud);
+
     // The most bytes kept waiting for a reply: what one poll interval carries at the
     // default baud rate, so that a noisy line cannot grow the buffer without bound.
     int receiveLimit() const;
@@ -81,12 +86,9 @@ class TStation {
     bool noAnswer = false;
 
   private:
-    Clock& clock_;
     double frequency_ = 0;
     int mode_ = 0;
-    unsigned pollInterval_ = 0;
-    std::int64_t nextPoll_ = 0;
-    std::unique_ptr<QTimer> timer_;
+    PollTimer timer_;
 };
 
 // The CAT caption's colour (0xRRGGBB) after a poll tick: green on an answer; without one a

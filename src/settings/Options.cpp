@@ -2,6 +2,7 @@
 
 #include "SettingsReader.h"
 #include "cat/CATFunctions.h"
+#include "cat/Hamlib.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 
@@ -112,6 +113,7 @@ QStringList Options::Load(const IniFile& ini) {
         bool ok = false;
         return b == "brCustom" || (b.toInt(&ok) > 0 && ok);
     });
+    rigctldAddress = r.text("CAT", "RigctldAddress", d.rigctldAddress, MaxText);
 
     scaleColor = r.colour("BandMap", "ScaleColor", d.scaleColor);
     backGroundColor = r.colour("BandMap", "BackGroundColor", d.backGroundColor);
@@ -124,6 +126,10 @@ QStringList Options::Load(const IniFile& ini) {
     backupDirectory = r.text("Backup", "BackupDirectory", d.backupDirectory, 4096);
 
     refreshInterval = r.integer("Network", "RefreshInterval", d.refreshInterval, 0, 7200);
+    rotatorModel = r.text("Rotator", "Model", d.rotatorModel, MaxText, [](const QString& m) {
+        return m == "NONE" || Hamlib::RotatorModelNamed(m).has_value();
+    });
+    rotatorPort = r.text("Rotator", "Port", d.rotatorPort, MaxText);
     return r.warnings();
 }
 
@@ -173,6 +179,7 @@ void Options::Save(IniFile& ini) const {
     ini.writeString("CAT", "Manufacturer", manufacturer);
     ini.writeString("CAT", "ModelType", modelType);
     ini.writeString("CAT", "BaudRate", baudRate.isEmpty() ? QString("brCustom") : baudRate);
+    ini.writeString("CAT", "RigctldAddress", rigctldAddress);
 
     ini.writeString("BandMap", "ScaleColor", QString::number(scaleColor));
     ini.writeString("BandMap", "BackGroundColor", QString::number(backGroundColor));
@@ -185,6 +192,9 @@ void Options::Save(IniFile& ini) const {
     ini.writeString("Backup", "BackupDirectory", backupDirectory);
 
     ini.writeInteger("Network", "RefreshInterval", refreshInterval);
+    // After the sections other programs of the field know, in their order.
+    ini.writeString("Rotator", "Model", rotatorModel);
+    ini.writeString("Rotator", "Port", rotatorPort);
 }
 
 QString Options::defaultCluster() const {

@@ -46,7 +46,12 @@ struct Options {
     int oscillatorFreq = 0; // kHz
     QString manufacturer = "NONE";
     QString modelType = "NONE";
-    QString baudRate = "1200"; // "brCustom" when none is chosen
+    QString baudRate = "1200";                 // "brCustom" when none is chosen
+    QString rigctldAddress = "localhost:4532"; // host:port for "Hamlib NET rigctl"
+    // Rotator, a Hamlib model by name ("NONE": the station has none); its serial port, or
+    // host:port of rotctld for "Hamlib NET rotctl"
+    QString rotatorModel = "NONE";
+    QString rotatorPort = "localhost:4533";
     // BandMap, 0x00BBGGRR
     quint32 scaleColor = 16777088;
     quint32 backGroundColor = 0x000000;

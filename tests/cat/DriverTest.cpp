@@ -344,13 +344,15 @@ TEST(Station, CaptionColourFadesToRedAndAnAnswerMakesItGreen) {
 
 TEST(CATFunctions, ManufacturersModelsAndBaudRates) {
     using namespace CATFunctions;
-    EXPECT_EQ(Manufacturers(), (QStringList{"NONE", "ICOM", "YAESU", "KENWOOD"}));
+    EXPECT_EQ(Manufacturers(), (QStringList{"NONE", "ICOM", "YAESU", "KENWOOD", "Hamlib"}));
     EXPECT_EQ(Models("ICOM"), (QStringList{"IC-275", "IC-735"}));
     EXPECT_EQ(Models("YAESU"), (QStringList{"FT-817", "FT-847", "FT-920", "FT-1000MP"}));
     EXPECT_EQ(Models("KENWOOD"), QStringList{});
     EXPECT_EQ(Models("ALINCO"), QStringList{"NONE"});
-    EXPECT_EQ(AllModels(),
+    // Our own models first, then Hamlib's.
+    EXPECT_EQ(AllModels().mid(0, 7),
               (QStringList{"NONE", "IC-275", "IC-735", "FT-817", "FT-847", "FT-920", "FT-1000MP"}));
+    EXPECT_EQ(AllModels().mid(7), Models("Hamlib"));
     struct Case {
         const char* model;
         QStringList rates;

@@ -119,7 +119,11 @@ void RadioSimulator::icomFrame(const QByteArray& frame) {
             if (!data.isEmpty() && std::uint8_t(data[0]) == m.icom) mode = m.mode;
         reply(head + char(0xFB) + char(0xFD));
         break;
-    default:
+    case 0x07: // VFO select: the radio has the one
+        reply(head + char(0xFB) + char(0xFD));
+        break;
+    default: // a command the radio does not know: NG
+        reply(head + char(0xFA) + char(0xFD));
         break;
     }
 }

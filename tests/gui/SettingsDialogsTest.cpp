@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFontComboBox>
 #include <QGroupBox>
@@ -452,4 +453,30 @@ TEST_F(SettingsDialogsTest, GlobalKeyWithoutX11IsSilentlyAbsent) {
     EXPECT_FALSE(w.hotKey().grabbed());
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(w.logForm()->StatusMessage->text(), "");
-}
+    TEST_F(SettingsDialogsTest, CatPageOffersHamlibRadiosRigctldAndTheRotator) {
+        T_Options dialog;
+        Options given;
+        given.rotatorModel = "Hamlib NET rotctl";
+        given.rotatorPort = "shack:4533";
+        dialog.setOptions(given);
+        dialog.showCatPage();
+        EXPECT_EQ(dialog.EditRigctldAddress->text(), "localhost:4532");
+        EXPECT_EQ(dialog.ComboRotatorModel->currentText(), "Hamlib NET rotctl");
+        EXPECT_EQ(dialog.EditRotatorPort->text(), "shack:4533");
+
+        clickItem(dialog.ListBoxManufacturer, "Hamlib");
+        EXPECT_GT(dialog.ListBoxModelType->count(), 200);
+        clickItem(dialog.ListBoxModelType, "Icom IC-9700");
+        EXPECT_EQ(selected(dialog.ListBoxBaudRate), "38400");
+        EXPECT_EQ(dialog.LabelSelectedStation->text(),
+                  "Selected station: Hamlib Icom IC-9700 @ 38400 bps");
+        dialog.EditRigctldAddress->setText(" 192.0.2.7:4532 ");
+        dialog.ComboRotatorModel->setCurrentIndex(0);
+        const Options o = dialog.options();
+        EXPECT_EQ(o.manufacturer, "Hamlib");
+        EXPECT_EQ(o.modelType, "Icom IC-9700");
+        EXPECT_EQ(o.baudRate, "38400");
+        EXPECT_EQ(o.catBaud(), 38400);
+        EXPECT_EQ(o.rigctldAddress, "192.0.2.7:4532");
+        EXPECT_EQ(o.rotatorModel, "NONE");
+    }

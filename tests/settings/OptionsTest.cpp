@@ -34,6 +34,9 @@ Options Changed() {
     o.manufacturer = "ICOM";
     o.modelType = "IC-275";
     o.baudRate = "9600";
+    o.rigctldAddress = "shack-pi:4532";
+    o.rotatorModel = "Hamlib NET rotctl";
+    o.rotatorPort = "shack-pi:4533";
     o.scaleColor = 1;
     o.backGroundColor = 2;
     o.markerColor = 3;
@@ -158,6 +161,7 @@ TEST(Options, GarbageValuesGiveDefaultsAndAWarning) {
         {"CAT", "ModelType", "IC-9999"},
         {"CAT", "Manufacturer", "ACME"},
         {"CAT", "BaudRate", "fast"},
+        {"Rotator", "Model", "ACME Twister"},
         {"Statistics", "AntennaAngle", "1000"},
         {"DXClusterList", "ClusterCount", "-2"},
         {"DXClusterButtons", "Button1Text", longText},

@@ -7,6 +7,8 @@
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
 
+#include "cat/Hamlib.h"
+#include "cat/Rotator.h"
 #include "cat/Station.h"
 #include "keyer/gui/KeyerControl.h"
 #include "keyer/gui/KeyerStatusUnit.h"
@@ -600,6 +602,16 @@ void T_Ostrelog::applyOptions() {
     log.showDupeStatus = options_.showDupeStatus;
     log.refreshInterval = options_.refreshInterval;
     log.transverterOffset = options_.oscillatorFreq;
+    log.rigctldAddress = options_.rigctldAddress;
+    // The rotator is made anew only when its model or port changed: closing the options
+    // must not interrupt a turn.
+    const QString rotator = options_.rotatorModel + '\n' + options_.rotatorPort;
+    if (rotator != rotatorInUse_) {
+        rotatorInUse_ = rotator;
+        const auto model = Hamlib::RotatorModelNamed(options_.rotatorModel);
+        logForm_->setRotator(model ? std::make_unique<TRotator>(*model, options_.rotatorPort)
+                                   : nullptr);
+    }
     keyer_->applyOptions(options_);
     clock_->setShown(options_.clockShowQSONumber, options_.clockShowTime);
     voiceKeyer_->applyOptions(options_);
@@ -633,11 +645,14 @@ QStringList T_Ostrelog::serialPorts() const {
 void T_Ostrelog::applyPortSetup() {
     const SerialLine* before = logForm_->catPort();
     const QString beforeName = before ? before->portName() : QString();
+    // A radio that Hamlib drives opens its line itself: it takes the new port by starting anew.
+    const bool ownLine = logForm_->catOn() && logForm_->station()->OpensOwnLine();
     if (const QString why = keyer_->ApplyPortSetup(ports_, serialPorts()); !why.isEmpty())
         Platform::prompter().showMessage(why);
     // With radio control on, a new CAT port runs at once as the radio's driver wants it.
     const SerialLine* after = logForm_->catPort();
-    if (logForm_->catOn() && (after != before || (after && after->portName() != beforeName)))
+    if (logForm_->catOn() &&
+        (ownLine || after != before || (after && after->portName() != beforeName)))
         switchCat(true);
 }
 

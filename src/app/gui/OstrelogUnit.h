@@ -193,4 +193,5 @@ class T_Ostrelog : public QMainWindow {
     bool closed_ = false;
     int captionWrites_ = 0;
     std::uint32_t catColour_ = 0x000000;
+    QString rotatorInUse_; // model and port of the rotator the log window has
 };

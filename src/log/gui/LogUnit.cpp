@@ -1,6 +1,7 @@
 #include "LogUnit.h"
 
 #include "LogGrid.h"
+#include "cat/Rotator.h"
 #include "cat/Station.h"
 #include "core/Bands.h"
 #include "core/Locator.h"
@@ -184,6 +185,10 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
     QSO_azimuth = new QLabel("QTF", EntryPanel);
     QSO_azimuth->setObjectName("QSO_azimuth");
     QSO_azimuth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    AntennaHeading = new QLabel(EntryPanel);
+    AntennaHeading->setObjectName("AntennaHeading");
+    AntennaHeading->setToolTip("Antenna heading (Alt+F12 turns it to the QSO, Ctrl+F12 stops)");
+    AntennaHeading->hide();
     Duplicate_QSO = new QLabel(EntryPanel);
     Duplicate_QSO->setObjectName("Duplicate_QSO");
     QPalette red = Duplicate_QSO->palette();
@@ -284,8 +289,9 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
 }
 
 T_LogForm::~T_LogForm() {
-    // The driver's and the port's events point here.
+    // The driver's, the rotator's and the port's events point here.
     station_.reset();
+    rotator_.reset();
     rigPort_.reset();
 }
 
@@ -579,6 +585,14 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
     const auto mods = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     if (e->key() == Qt::Key_F11 && mods == Qt::NoModifier) {
         clearEntryLine();
+        return true;
+    }
+    if (e->key() == Qt::Key_F12 && rotator_ && mods == Qt::AltModifier) {
+        turnAntenna();
+        return true;
+    }
+    if (e->key() == Qt::Key_F12 && rotator_ && mods == Qt::ControlModifier) {
+        stopAntenna();
         return true;
     }
     if (mods != Qt::AltModifier) return false;
@@ -1146,16 +1160,23 @@ void T_LogForm::layoutEntryFields() {
     }
     ModeCombo->setGeometry(Mode->geometry());
     Mode->raise();
+    // The antenna's heading closes the line, right of the QSO's heading and the dupe mark.
+    const int right = std::max({QSO_azimuth->geometry().right(), Duplicate_QSO->geometry().right(),
+                                last ? last->geometry().right() : 0});
+    AntennaHeading->setGeometry(
+        right + 4, 2,
+        AntennaHeading->fontMetrics().horizontalAdvance("Ant 360" + QString(QChar(DegreeSign))) + 6,
+        h);
 }
 
 void T_LogForm::setEntryFont(const QString& family) {
     entryFont_ = family;
     const int big = std::max(6, EntryPanelHeight - 12);
     const int small = big - 3;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Time_, Call, Sent_RST, Sent_QSO_number, Received_RST,
-                                         Received_QSO_number, Mode, Received_Exchange, Received_WWL,
-                                         ModeCombo, QSO_distance, QSO_azimuth, Duplicate_QSO}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Time_, Call, Sent_RST, Sent_QSO_number, Received_RST, Received_QSO_number, Mode,
+             Received_Exchange, Received_WWL, ModeCombo, QSO_distance, QSO_azimuth, Duplicate_QSO,
+             AntennaHeading}) {
         QFont f = w->font();
         f.setFamily(family);
         const bool reportOrMode = w == Sent_RST || w == Received_RST || w == Mode || w == ModeCombo;

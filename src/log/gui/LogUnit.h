@@ -26,6 +26,7 @@ class SerialLine;
 class TCPartialSearch;
 class TDisplayQRV;
 class TStation;
+class TRotator;
 class T_Operator;
 class T_SetDateTime;
 struct EntryValues;
@@ -69,6 +70,7 @@ class T_LogForm : public QWidget {
         bool showDupeStatus = true;
         int refreshInterval = 6;   // clock ticks of 500 ms between re-reads of the table
         int transverterOffset = 0; // kHz added to the radio's frequency
+        QString rigctldAddress = "localhost:4532"; // host:port of Hamlib's rigctld
         bool autoNickname = true;
     };
 
@@ -175,6 +177,14 @@ class T_LogForm : public QWidget {
     void switchCat(bool on, const QString& model = {}, int baud = 0);
     bool catOn() const { return catOn_; }
 
+    // The antenna rotator, when the station has one; without one nothing of it shows.
+    void setRotator(std::unique_ptr<TRotator> rotator);
+    TRotator* rotator() const { return rotator_.get(); }
+    // Alt+F12 turns the antenna to the heading of the call or locator being entered; Ctrl+F12
+    // stops it.
+    void turnAntenna();
+    void stopAntenna();
+
     // The partial search used by the call lookup: the partial-search window's control when
     // one is handed over, else the window's own hidden one.
     void setPartialSearch(TCPartialSearch* search);
@@ -244,6 +254,7 @@ class T_LogForm : public QWidget {
     QLabel* Date_;
     QLabel* QSO_distance;
     QLabel* QSO_azimuth;
+    QLabel* AntennaHeading; // where the antenna points, beside the QSO's heading
     QLabel* Duplicate_QSO;
     QLabel* LabelFrequency;
     QLabel* LabelODX;
@@ -286,6 +297,7 @@ class T_LogForm : public QWidget {
     void showLibraryLocators(const QStringList& locators);
     void layoutStatusLine();
     void wireStation();
+    void openStationLine(const QString& catPortName, int baud);
     void createRigPort();
     void closeProgram();
     RuleReporter reporter();
@@ -320,6 +332,7 @@ class T_LogForm : public QWidget {
     std::unique_ptr<SerialLine> rigPort_;
     SerialLine* catPort_ = nullptr;
     bool catOn_ = false;
+    std::unique_ptr<TRotator> rotator_;
     TCPartialSearch* ownSearch_;
     TCPartialSearch* search_;
     QTimer* clockTimer_;

@@ -1,10 +1,14 @@
-// The log window's side of radio control: the driver's events, the CAT port and the CAT
-// button's switching.
+// The log window's side of radio control: the driver's events, the CAT port, the CAT
+// button's switching and the antenna rotator.
 #include "LogUnit.h"
 
 #include "cat/CATFunctions.h"
+#include "cat/HamlibStation.h"
+#include "cat/Rotator.h"
 #include "cat/Station.h"
 #include "core/Bands.h"
+#include "core/Locator.h"
+#include "core/Rounding.h"
 #include "log/ContestFile.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
@@ -62,6 +66,10 @@ void T_LogForm::switchCat(bool on, const QString& model, int baud) {
     setStation(CATFunctions::CreateStation(model));
     LabelFrequency->show();
     catOn_ = true;
+    if (station_->OpensOwnLine()) {
+        openStationLine(name, baud);
+        return;
+    }
     if (!catPort_) return;
     // The port runs as the driver wants it.
     const QString why = catPort_->open(name, baud > 0 ? baud : station_->baudRate(),
@@ -73,6 +81,48 @@ void T_LogForm::switchCat(bool on, const QString& model, int baud) {
     // RigPort's interface takes its power from DTR; on the keyer's port DTR is the key.
     catPort_->setDtr(catPort_ == rigPort_.get());
     catPort_->setRts(false);
+}
+
+void T_LogForm::openStationLine(const QString& catPortName, int baud) {
+    const auto* hamlib = dynamic_cast<const THamlib*>(station_.get());
+    if (hamlib && hamlib->model().network) {
+        station_->Open(options.rigctldAddress, 0);
+        return;
+    }
+    // Without a CAT port nothing is opened and the caption fades, as with our own drivers.
+    if (!catPort_) return;
+    // Two programs on one line garble both: the keyer keeps its port.
+    if (catPort_ != rigPort_.get()) {
+        showStatus("The " + station_->name() + " needs a CAT port of its own, not the keyer's");
+        return;
+    }
+    station_->Open(catPortName, baud);
+}
+
+void T_LogForm::setRotator(std::unique_ptr<TRotator> rotator) {
+    rotator_ = std::move(rotator);
+    AntennaHeading->setVisible(bool(rotator_));
+    AntennaHeading->setText("Ant ---");
+    if (!rotator_) return;
+    rotator_->OnHeading = [this](double azimuth) {
+        AntennaHeading->setText(QStringLiteral("Ant %1").arg(RoundHalfEven(azimuth) % 360) +
+                                QChar(0xB0));
+    };
+    rotator_->OnStatus = [this](const QString& text) { showStatus(text); };
+}
+
+void T_LogForm::turnAntenna() {
+    if (!rotator_) return;
+    // The heading the entry line shows: from the locator typed, else the call library's.
+    if (azimuthTag_ < 0 || azimuthTag_ >= NoAzimuth) {
+        showStatus("No heading to turn the antenna to");
+        return;
+    }
+    rotator_->TurnTo(azimuthTag_);
+}
+
+void T_LogForm::stopAntenna() {
+    if (rotator_) rotator_->Stop();
 }
 
 void T_LogForm::TuneToSpot(double kHz, const QString& call) {

@@ -2,6 +2,7 @@
 
 #include "TorvelColor.h"
 #include "cat/CATFunctions.h"
+#include "cat/Hamlib.h"
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
 
@@ -370,6 +371,18 @@ QWidget* T_Options::buildCat() {
     grid->addWidget(EditTransverterOscilatorFreq, 3, 1);
     grid->addWidget(EditQueryInterval, 3, 2);
     grid->addWidget(LabelSelectedStation, 4, 0, 1, 3);
+    EditRigctldAddress = named(new QLineEdit, "EditRigctldAddress");
+    ComboRotatorModel = named(new QComboBox, "ComboRotatorModel");
+    ComboRotatorModel->addItem("NONE");
+    for (const HamlibModel& m : Hamlib::RotatorModels())
+        ComboRotatorModel->addItem(m.name());
+    EditRotatorPort = named(new QLineEdit, "EditRotatorPort");
+    grid->addWidget(new QLabel("rigctld host:port (Hamlib NET rigctl)"), 5, 0);
+    grid->addWidget(EditRigctldAddress, 5, 1, 1, 2);
+    grid->addWidget(new QLabel("Rotator"), 6, 0);
+    grid->addWidget(ComboRotatorModel, 6, 1, 1, 2);
+    grid->addWidget(new QLabel("Rotator port or rotctld host:port"), 7, 0);
+    grid->addWidget(EditRotatorPort, 7, 1, 1, 2);
     ListBoxManufacturer->addItems(CATFunctions::Manufacturers());
     ListBoxModelType->addItems(CATFunctions::AllModels());
     connect(ListBoxManufacturer, &QListWidget::itemClicked, this, &T_Options::manufacturerStep);
@@ -496,6 +509,9 @@ void T_Options::setOptions(const Options& o) {
     modelStep();
     selectText(ListBoxBaudRate, o.baudRate);
     updateSummary();
+    EditRigctldAddress->setText(o.rigctldAddress);
+    ComboRotatorModel->setCurrentIndex(std::max(0, ComboRotatorModel->findText(o.rotatorModel)));
+    EditRotatorPort->setText(o.rotatorPort);
 
     ColorScale->setColor(FromBgr(o.scaleColor));
     ColorBackGround->setColor(FromBgr(o.backGroundColor));
@@ -553,6 +569,9 @@ Options T_Options::options() const {
     if (const QString m = selectedText(ListBoxModelType); !m.isEmpty()) o.modelType = m;
     o.baudRate = selectedText(ListBoxBaudRate);
     if (o.baudRate.isEmpty()) o.baudRate = "brCustom";
+    o.rigctldAddress = EditRigctldAddress->text().trimmed();
+    o.rotatorModel = ComboRotatorModel->currentText();
+    o.rotatorPort = EditRotatorPort->text().trimmed();
 
     o.scaleColor = ToBgr(ColorScale->color());
     o.backGroundColor = ToBgr(ColorBackGround->color());

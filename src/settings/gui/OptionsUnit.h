@@ -90,6 +90,9 @@ class T_Options : public QDialog {
     QLineEdit* EditTransverterOscilatorFreq;
     QSpinBox* EditQueryInterval;
     QLabel* LabelSelectedStation;
+    QLineEdit* EditRigctldAddress; // host:port for "Hamlib NET rigctl"
+    QComboBox* ComboRotatorModel;  // "NONE", then Hamlib's rotator models
+    QLineEdit* EditRotatorPort;    // serial port, or rotctld's host:port
     // BandMap
     TTorvelColor* ColorScale;
     TTorvelColor* ColorBackGround;
