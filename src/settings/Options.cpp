@@ -123,6 +123,11 @@ QStringList Options::Load(const IniFile& ini) {
     backupDirectory = r.text("Backup", "BackupDirectory", d.backupDirectory, 4096);
 
     refreshInterval = r.integer("Network", "RefreshInterval", d.refreshInterval, 0, 7200);
+    autoIP = r.boolean("Network", "AutoIP", d.autoIP);
+    broadcast = r.text("Network", "Broadcast", d.broadcast, MaxText);
+    autoNickname = r.boolean("Network", "AutoNickName", d.autoNickname);
+    nickname = r.text("Network", "Nickname", d.nickname, MaxText);
+    messageSound = r.boolean("Network", "MessageSound", d.messageSound);
     return r.warnings();
 }
 
@@ -184,6 +189,19 @@ void Options::Save(IniFile& ini) const {
     ini.writeString("Backup", "BackupDirectory", backupDirectory);
 
     ini.writeInteger("Network", "RefreshInterval", refreshInterval);
+    ini.writeBool("Network", "AutoIP", autoIP);
+    ini.writeString("Network", "Broadcast", broadcast);
+    ini.writeBool("Network", "AutoNickName", autoNickname);
+    ini.writeString("Network", "Nickname", nickname);
+    ini.writeBool("Network", "MessageSound", messageSound);
+}
+
+QString Options::chatBroadcast(const QString& local) const {
+    return autoIP && !local.isEmpty() ? local : broadcast;
+}
+
+QString Options::chatNickname(const QString& band) const {
+    return autoNickname && !band.isEmpty() ? band : nickname;
 }
 
 QString Options::defaultCluster() const {

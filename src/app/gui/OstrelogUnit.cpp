@@ -60,6 +60,16 @@ QRect partialSearchDesign() {
     const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     return QRect(QPoint(std::max(0, desk.right() - size.width() - 20), desk.top() + 120), size);
 }
+
+// The chat floats at the bottom right until the operator places it.
+QRect chatDesign() {
+    const QSize size(360, 220);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return QRect(QPoint(std::max(0, desk.right() - size.width() - 20),
+                        std::max(0, desk.bottom() - size.height() - 60)),
+                 size);
+}
 } // namespace
 
 T_Ostrelog::T_Ostrelog(QWidget* parent)
@@ -262,7 +272,9 @@ void T_Ostrelog::buildMenus() {
         cluster_->cluster.show();
         cluster_->cluster.raise();
     });
-    addCommand(view, "ViewChat", "Chat window", nullptr);
+    QAction* chat = addCommand(view, "ViewChat", "Chat window",
+                               [this] { toggleGroup(chatGroup_, action("ViewChat")); });
+    chat->setCheckable(true);
     addCommand(view, "ViewShortcuts", "Keyboard shortcuts", nullptr, QKeySequence("Alt+H"));
     addCommand(view, "ViewClock", "Clock", nullptr);
     QAction* qsoMap = addCommand(view, "ViewQSOMap", "QSO Map",
@@ -362,14 +374,15 @@ void T_Ostrelog::buildButtons() {
     });
     add("SHDX", "SH/DX", "Send SH/DX to DXCluster",
         [this] { cluster_->cluster.SendClusterLine("SH/DX"); });
-    add("SPOT", "SPOT", "", nullptr);
+    add("SPOT", "SPOT", "", [this] { AnnouncePacketSpot(); });
     add("PostContest", "POSTCONTEST", "", [this] { postContestSwitch(); });
     add("CQFreq", "CQ FREQ", "", nullptr)->setVisible(false);
 }
 
 void T_Ostrelog::buildCluster() {
     // Created before its dock groups, so that it goes (with the windows it holds) first.
-    cluster_ = new TClusterControl(Platform::clock(), this);
+    cluster_ = new TClusterControl(Platform::clock(), Platform::speaker(), Platform::prompter(),
+                                   ChatEndpoint::Port, this);
     cluster_->cluster.stationCall = [this] { return contest_.header.PCall; };
     bandMapGroup_ = new TTorvelDockGroup("BandMap", "Band Map", this);
     bandMapGroup_->setWidget(&cluster_->bandMap);
@@ -381,6 +394,13 @@ void T_Ostrelog::buildCluster() {
     spotsGroup_->hide();
     logForm_->setSpotList(cluster_);
     logForm_->setCluster(cluster_);
+    logForm_->setChat(cluster_);
+    chatGroup_ = new TTorvelDockGroup("ChatForm", T_ChatForm::Caption, this);
+    chatGroup_->setWidget(&cluster_->chat);
+    addDockWidget(Qt::RightDockWidgetArea, chatGroup_);
+    chatGroup_->hide();
+    // The chat listens from start-up to the end, whether its window is shown or not.
+    cluster_->chat.Listen();
     // A spot double clicked in either window tunes the radio and fills the call.
     connect(&cluster_->packetSpots, &T_PacketSpots::spotChosen, logForm_, &T_LogForm::TuneToSpot);
     connect(&cluster_->bandMap, &T_BandMap::spotChosen, logForm_, &T_LogForm::TuneToSpot);
@@ -392,6 +412,10 @@ void T_Ostrelog::buildCluster() {
     const bool hasDefault = !ClusterOptions::Load(settings_).defaultEntry().isEmpty();
     for (const char* name : {"DXC", "SHDX", "SPOT"})
         button(name)->setEnabled(hasDefault);
+}
+
+void T_Ostrelog::AnnouncePacketSpot() {
+    logForm_->AnnounceSpot(false);
 }
 
 void T_Ostrelog::showStatistics() {
@@ -459,6 +483,7 @@ void T_Ostrelog::firstShow() {
     // Floating at a usable size until the operator places it; the place is kept.
     partialGroup_->restoreLayout(settings_, this, partialSearchDesign(), action("ViewPartial"),
                                  true);
+    chatGroup_->restoreLayout(settings_, this, chatDesign(), action("ViewChat"), false);
     logForm_->setMode(T_LogForm::ContestEntry);
     logForm_->Time_->setText(Platform::clock().utcNow().toString("hh:mm"));
     if (contest_.isOpen()) logForm_->modeChange();
@@ -516,6 +541,8 @@ void T_Ostrelog::applyOptions() {
     log.showDupeStatus = options_.showDupeStatus;
     log.refreshInterval = options_.refreshInterval;
     log.transverterOffset = options_.oscillatorFreq;
+    log.autoNickname = options_.autoNickname;
+    cluster_->chat.ApplyOptions(options_, logForm_->currentBand());
     keyer_->applyOptions(options_);
     backupTimer_->stop();
     if (const int ms = options_.backupTimerMs()) backupTimer_->start(ms);
@@ -570,7 +597,10 @@ void T_Ostrelog::setCatColour(std::uint32_t rgb) {
 
 void T_Ostrelog::closeEvent(QCloseEvent* e) {
     logForm_->escape();
-    if (shown_) partialGroup_->saveLayout(settings_, action("ViewPartial"));
+    if (shown_) {
+        partialGroup_->saveLayout(settings_, action("ViewPartial"));
+        chatGroup_->saveLayout(settings_, action("ViewChat"));
+    }
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
     if (shown_) {
         options_.Save(settings_);

@@ -80,6 +80,9 @@ class T_Ostrelog : public QMainWindow {
     QStringList serialPorts() const;
     T_LogForm* logForm() const { return logForm_; }
     TClusterControl* clusterControl() const { return cluster_; }
+    // "SPOT" (and the log window's Alt+A): the last QSO announced as a DX spot.
+    void AnnouncePacketSpot();
+    TTorvelDockGroup* chatGroup() const { return chatGroup_; }
     // Statistics of the entry fields' band; nothing when the band has no QSOs.
     void showStatistics();
     T_Statistika* statistika() const { return statistika_; }
@@ -137,6 +140,7 @@ class T_Ostrelog : public QMainWindow {
     TClusterControl* cluster_ = nullptr;
     TTorvelDockGroup* bandMapGroup_ = nullptr;
     TTorvelDockGroup* spotsGroup_ = nullptr;
+    TTorvelDockGroup* chatGroup_ = nullptr;
     QTimer* backupTimer_ = nullptr;
     QString entryFont_ = "Arial";
     QString lastFolder_;

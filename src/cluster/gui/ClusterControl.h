@@ -1,21 +1,31 @@
 #pragma once
+#include "AddSpotUnit.h"
 #include "BandMapUnit.h"
+#include "ChatUnit.h"
 #include "DXClusterUnit.h"
 #include "PacketSpotsUnit.h"
 #include "log/gui/LogHooks.h"
 
 #include <QObject>
 
-// The cluster's windows and spot tables as the main window and the log window see them: the
-// log window moves the band map and the spot list's band through the spot-list hook.
-class TClusterControl : public QObject, public TSpotListHook, public TClusterHook {
+// The cluster's windows, spot tables, announce dialog and chat as the main window and the log
+// window see them: the log window moves the band map and the spot list's band, announces spots
+// and skeds and renames the chat through its hooks.
+class TClusterControl : public QObject,
+                        public TSpotListHook,
+                        public TClusterHook,
+                        public TChatHook {
     Q_OBJECT
   public:
-    TClusterControl(Clock& clock, QObject* parent = nullptr);
+    TClusterControl(Clock& clock, Speaker& speaker, Prompter& prompter,
+                    quint16 chatPort = ChatEndpoint::Port, QObject* parent = nullptr);
 
     void MoveBandMap(double kHz) override { bandMap.SetFrequency(kHz); }
     void FollowBand(const QString& band) override { packetSpots.FollowBand(band); }
     bool connected() const override { return cluster.connected(); }
+    void AnnounceSpot(const QString& frequency, const QString& call) override;
+    void AssignNickname(const QString& band) override { chat.AssignNickname(band); }
+    void SendSked(const QString& call, const QString& remarks) override;
     // Options applied: hosts, buttons and band-map colours.
     void ApplyOptions(const IniFile& settings);
 
@@ -23,4 +33,6 @@ class TClusterControl : public QObject, public TSpotListHook, public TClusterHoo
     T_DXCluster cluster{spots};
     T_PacketSpots packetSpots;
     T_BandMap bandMap{spots};
+    T_AddSpot addSpot;
+    T_ChatForm chat;
 };

@@ -21,6 +21,7 @@ class ContestFile;
 class IniFile;
 class LogGrid;
 class T_EditQSONumber;
+class QMenu;
 class QTimer;
 class SerialLine;
 class TCPartialSearch;
@@ -195,6 +196,13 @@ class T_LogForm : public QWidget {
     void setChat(TChatHook* h) { chat_ = h ? h : &noChat_; }
     void setClockWindow(TClockHook* h) { clockWindow_ = h ? h : &noClock_; }
     void setCluster(TClusterHook* h) { cluster_ = h ? h : &noCluster_; }
+    // Alt+A, "SPOT" and the grid's "Announce spot": the spot dialog for the last QSO, or for
+    // the QSO selected in the grid; only while the cluster is connected.
+    void AnnounceSpot(bool selectedQso);
+    // "Send sked info": the sked dialog for the entry line, or for the QSO selected in the grid.
+    void SendSkedInfo(bool selectedQso);
+    // The log window's own menu (its pop-up over the entry line).
+    QMenu* LogMenu;
     // Opens a web address (the system browser unless a test replaces it).
     std::function<void(const QUrl&)> openUrl;
 
@@ -278,6 +286,7 @@ class T_LogForm : public QWidget {
     void webSearch(QWidget* field);
     void setEntryDate(const QDate& date);
     void afterRecordStored();
+    void buildAnnounceCommands();
     void showLibraryLocators(const QStringList& locators);
     void layoutStatusLine();
     void wireStation();
