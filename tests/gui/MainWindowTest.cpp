@@ -534,3 +534,23 @@ TEST_F(MainWindowTest, ChosenSpotTunesTheRadioAndFillsTheCall) {
     EXPECT_EQ(w.logForm()->Call->text(), "DL1ABC");
     EXPECT_DOUBLE_EQ(w.logForm()->station()->frequency(), 144200.0);
 }
+
+TEST_F(MainWindowTest, ChatListensFromStartUpUnderTheBandsNameAndShowsFromTheViewMenu) {
+    setLastOpened(makeContest());
+    T_Ostrelog w;
+    T_ChatForm& chat = w.clusterControl()->chat;
+    EXPECT_TRUE(chat.endpoint().listening());
+    EXPECT_EQ(chat.endpoint().port(), ChatEndpoint::Port);
+    w.firstShow();
+    EXPECT_FALSE(w.chatGroup()->isVisible());
+    EXPECT_EQ(w.chatGroup()->windowTitle(), "Chat Window");
+    EXPECT_EQ(chat.nickname(), "432 MHz");
+    w.logForm()->nextBand();
+    EXPECT_EQ(chat.nickname(), "144 MHz");
+    w.action("ViewChat")->trigger();
+    EXPECT_TRUE(w.chatGroup()->isVisible());
+    EXPECT_TRUE(w.action("ViewChat")->isChecked());
+    // Its place and visibility are kept for the next start.
+    w.close();
+    EXPECT_EQ(IniFile(home.filePath("Ostrelog.ini")).readString("ChatForm", "Visible"), "1");
+}

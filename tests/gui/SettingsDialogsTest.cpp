@@ -1,5 +1,6 @@
 #include "app/gui/OstrelogUnit.h"
 #include "cat/CATFunctions.h"
+#include "cluster/ChatEndpoint.h"
 #include "common/PtyPair.h"
 #include "common/TestSupport.h"
 #include "keyer/gui/KeyerControl.h"
@@ -85,6 +86,11 @@ TEST_F(SettingsDialogsTest, OptionsDialogShowsWhatTheFileHoldsAndGivesItBack) {
     o.enableBackup = true;
     o.backupInterval = 0;
     o.backupDirectory = home.path();
+    o.autoIP = false;
+    o.broadcast = "10.1.2.255";
+    o.autoNickname = false;
+    o.nickname = "Janez";
+    o.messageSound = false;
     o.Save(ini);
 
     Options loaded;
@@ -397,4 +403,28 @@ TEST_F(SettingsDialogsTest, MissingBackupFolderWarnsAndStaysApplied) {
     w.firstShow();
     EXPECT_EQ(prompter.messages, QStringList{"Backup directory does not exist!"});
     EXPECT_TRUE(w.findChild<QTimer*>("BackupTimer")->isActive());
+}
+
+// The chat's broadcast address and nickname follow the computer and the band while their
+// boxes are ticked, and are the operator's own when not.
+TEST_F(SettingsDialogsTest, NetworkChatAddressAndNicknameFollowTheirBoxes) {
+    Options o;
+    o.broadcast = "10.1.2.255";
+    o.nickname = "Janez";
+    T_Options dialog;
+    dialog.setBandName("144 MHz");
+    dialog.setOptions(o);
+    const QString local = LocalBroadcastAddress();
+    EXPECT_EQ(dialog.EditBroadcast->text(), local.isEmpty() ? "10.1.2.255" : local);
+    EXPECT_EQ(dialog.EditNickname->text(), "144 MHz");
+    dialog.setBandName("432 MHz");
+    EXPECT_EQ(dialog.options().nickname, "432 MHz");
+
+    dialog.CheckAutoNickName->setChecked(false);
+    dialog.EditNickname->setText("Janez");
+    dialog.setBandName("1,3 GHz");
+    EXPECT_EQ(dialog.options().nickname, "Janez");
+    // Ticked again, the band's name comes back at once.
+    dialog.CheckAutoNickName->click();
+    EXPECT_EQ(dialog.EditNickname->text(), "1,3 GHz");
 }

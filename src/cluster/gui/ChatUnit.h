@@ -1,6 +1,5 @@
 #pragma once
 #include "cluster/ChatEndpoint.h"
-#include "log/gui/LogHooks.h"
 
 #include <QWidget>
 #include <functional>
@@ -14,7 +13,7 @@ struct Options;
 
 // "Chat Window": the lines of the stations of the group, and a field to send one. It listens
 // from start-up to the end, shown or not; a station's own lines come back like every other's.
-class T_ChatForm : public QWidget, public TChatHook {
+class T_ChatForm : public QWidget {
     Q_OBJECT
   public:
     static constexpr const char* Caption = "Chat Window";
@@ -32,7 +31,7 @@ class T_ChatForm : public QWidget, public TChatHook {
     // Broadcast address, nickname and the sound from the options; band: the log window's.
     void ApplyOptions(const Options& options, const QString& band);
     // "Auto assign nickname": the band's name becomes the nickname.
-    void AssignNickname(const QString& band) override;
+    void AssignNickname(const QString& band);
     // Sends one line; false (and the operator told why) when the socket refused it.
     bool SendChatLine(const QString& message);
 
