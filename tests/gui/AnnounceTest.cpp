@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextBlock>
 
 namespace {
 struct Node {
@@ -116,7 +117,7 @@ TEST_F(AnnounceTest, AltAAnnouncesTheLastQsoOnlyWhileTheClusterIsConnected) {
     EXPECT_EQ(call, "Q2CD");
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.received.endsWith("\r\n"); }, 10000));
     // The remarks are cut at 30 characters by the field.
-    EXPECT_EQ(node.received, "DX 432200 Q2CD tropo 59+ into JN76 with big \r\n");
+    EXPECT_EQ(node.received, "DX 432200 Q2CD tropo 59+ into JN76 with big s\r\n");
 
     // The grid's pop-up takes the selected QSO; a 10 GHz frequency stays a plain number; empty
     // remarks leave the trailing blank.
