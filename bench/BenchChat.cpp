@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "platform/Speaker.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
 
@@ -18,19 +19,21 @@ void BM_ChatFloodTurn(benchmark::State& state) {
     form.flash = [](QWidget*) {};
     form.resize(360, 220);
     form.show();
-    // Datagrams of 65,000 bytes, half of them binary, as the socket hands them over.
+    // Datagrams of 65,000 bytes as the socket hands them over; with argument 1 half of them are
+    // binary (shown as replacement characters, which the font may have to look up elsewhere).
     QStringList turn;
     for (int i = 0; i < ChatEndpoint::MaxPerTurn; ++i) {
-        QByteArray d(65000, i % 2 ? 'x' : '\x01');
+        QByteArray d(65000, state.range(0) && i % 2 ? '\x01' : 'x');
         turn << ChatLineText(d);
     }
     for (int i = 0; i < T_ChatForm::HistoryLines / ChatEndpoint::MaxPerTurn + 1; ++i)
         emit form.endpoint().linesReceived(turn);
     for (auto _ : state) {
         emit form.endpoint().linesReceived(turn);
+        QCoreApplication::processEvents(); // and the repaint it asks for
         benchmark::DoNotOptimize(form.Memo1->blockCount());
     }
     state.SetItemsProcessed(state.iterations() * ChatEndpoint::MaxPerTurn);
 }
-BENCHMARK(BM_ChatFloodTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatFloodTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

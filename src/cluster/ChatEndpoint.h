@@ -19,7 +19,7 @@ class ChatEndpoint : public QObject {
     static constexpr quint16 Port = 6767;
     // Datagrams taken in one turn of the event loop; the rest wait for the next turn, so that a
     // flood cannot keep keys and paints from running.
-    static constexpr int MaxPerTurn = 64;
+    static constexpr int MaxPerTurn = 16;
 
     // Port 0 listens on any free port and sends to it (tests).
     ChatEndpoint(Clock& clock, quint16 port = Port, QObject* parent = nullptr);

@@ -5,8 +5,9 @@
 
 // The LAN chat's datagrams: one per line, "<hh:mm>nick: text" in 8-bit text.
 
-// A human's line is far shorter; what a datagram holds beyond this is dropped.
-constexpr int ChatMaxLineBytes = 1024;
+// A contest chat line is far shorter; what a datagram holds beyond this is dropped, so that
+// long datagrams cannot make the history slow to draw.
+constexpr int ChatMaxLineBytes = 256;
 
 // The datagram of a chat line sent at this UTC time.
 QByteArray ChatPayload(const QTime& utc, const QString& nickname, const QString& message);

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-// Long enough for a line to fit in the history uncut with any sensible nickname.
+// Short enough for a line to reach the other stations uncut with any sensible nickname.
 constexpr int MaxMessage = ChatMaxLineBytes - 64;
 // About three flashes of the caption and the task-bar button.
 constexpr int FlashMs = 1500;
@@ -67,8 +67,8 @@ bool T_ChatForm::SendChatLine(const QString& message) {
 }
 
 void T_ChatForm::linesReceived(const QStringList& lines) {
-    for (const QString& line : lines)
-        Memo1->appendPlainText(line);
+    // One append per turn: the history lays itself out once, not once per line.
+    Memo1->appendPlainText(lines.join('\n'));
     // One alert and one beep for what came in one turn: a burst must not queue seconds of beeps.
     QWidget* host = window();
     if (!host->isActiveWindow()) flash(host);

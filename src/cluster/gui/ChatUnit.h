@@ -18,7 +18,7 @@ class T_ChatForm : public QWidget {
   public:
     static constexpr const char* Caption = "Chat Window";
     // Lines kept in the history; older ones go. With ChatMaxLineBytes per line the history stays
-    // near a megabyte, whatever the network sends.
+    // under a megabyte, whatever the network sends.
     static constexpr int HistoryLines = 1000;
     static constexpr int NewMessageHz = 1100;
     static constexpr int NewMessageMs = 30;
