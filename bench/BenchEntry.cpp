@@ -143,7 +143,7 @@ static void BM_EntryCallKeystrokeDuringSpotFlood(benchmark::State& state) {
     EntryWorld& w = world();
     if (!w.ok) return state.SkipWithError(w.error.toStdString().c_str());
     ShownForm shown;
-    TClusterControl cluster(Platform::clock());
+    TClusterControl cluster(Platform::clock(), Platform::speaker(), Platform::prompter(), 0);
     WorkedCalls worked(w.contest.searchTable);
     cluster.cluster.worked = [&](const QString& call, const QString& band) {
         return worked.worked(call, band);

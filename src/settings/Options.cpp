@@ -130,6 +130,11 @@ QStringList Options::Load(const IniFile& ini) {
         return m == "NONE" || Hamlib::RotatorModelNamed(m).has_value();
     });
     rotatorPort = r.text("Rotator", "Port", d.rotatorPort, MaxText);
+    autoIP = r.boolean("Network", "AutoIP", d.autoIP);
+    broadcast = r.text("Network", "Broadcast", d.broadcast, MaxText);
+    autoNickname = r.boolean("Network", "AutoNickName", d.autoNickname);
+    nickname = r.text("Network", "Nickname", d.nickname, MaxText);
+    messageSound = r.boolean("Network", "MessageSound", d.messageSound);
     return r.warnings();
 }
 
@@ -192,9 +197,22 @@ void Options::Save(IniFile& ini) const {
     ini.writeString("Backup", "BackupDirectory", backupDirectory);
 
     ini.writeInteger("Network", "RefreshInterval", refreshInterval);
+    ini.writeBool("Network", "AutoIP", autoIP);
+    ini.writeString("Network", "Broadcast", broadcast);
+    ini.writeBool("Network", "AutoNickName", autoNickname);
+    ini.writeString("Network", "Nickname", nickname);
+    ini.writeBool("Network", "MessageSound", messageSound);
     // After the sections other programs of the field know, in their order.
     ini.writeString("Rotator", "Model", rotatorModel);
     ini.writeString("Rotator", "Port", rotatorPort);
+}
+
+QString Options::chatBroadcast(const QString& local) const {
+    return autoIP && !local.isEmpty() ? local : broadcast;
+}
+
+QString Options::chatNickname(const QString& band) const {
+    return autoNickname && !band.isEmpty() ? band : nickname;
 }
 
 QString Options::defaultCluster() const {

@@ -66,6 +66,13 @@ struct Options {
     int refreshInterval = 6; // half seconds
     // Tool windows: the border zone of every docked group, in pixels (read, never written)
     int edgeSize = 10;
+    // Network chat: the broadcast address (derived from the computer's address while autoIP
+    // is on) and the nickname (the log window's band name while autoNickname is on)
+    bool autoIP = true;
+    QString broadcast;
+    bool autoNickname = true;
+    QString nickname;
+    bool messageSound = true;
 
     bool operator==(const Options&) const = default;
 
@@ -86,6 +93,11 @@ struct Options {
     int catBaud() const;
     // The backup timer's interval in ms; 0 while backup is off.
     int backupTimerMs() const;
+    // The chat's broadcast address: with autoIP, the one of the computer's address when it
+    // has one (given here), else the stored one.
+    QString chatBroadcast(const QString& local) const;
+    // The chat's nickname: with autoNickname, the band's name when there is one.
+    QString chatNickname(const QString& band) const;
 };
 
 // The station summary line of the options dialog ("Selected station: ...").

@@ -201,21 +201,33 @@ TEST_F(ClusterInMainWindow, AddToBandMapAndTheSpotButton) {
     QTest::keyClick(log->Call, Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(cluster.spots.PacketSpotsTable().size(), 1u);
 
-    QSignalSpy announce(&cluster, &TClusterControl::announceSpotRequested);
+    // SPOT and Alt+A open the announce dialog, only while the cluster is connected.
+    int announced = 0;
+    const auto cancelWhenOpen = [&] {
+        QTimer::singleShot(0, [&] {
+            if (!cluster.addSpot.isVisible()) return;
+            ++announced;
+            cluster.addSpot.reject();
+        });
+    };
     Options o = w.options();
     o.dxClusters = {node.entry()};
     o.defaultDXCluster = 0;
     w.setOptions(o);
     QToolButton* spot = w.button("SPOT");
     ASSERT_TRUE(spot->isEnabled());
+    cancelWhenOpen();
     QTest::mouseClick(spot, Qt::LeftButton);
-    EXPECT_EQ(announce.size(), 0); // not connected
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, 0); // not connected
     QTest::mouseClick(w.button("DXC"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return cluster.connected(); }, 10000));
+    cancelWhenOpen();
     QTest::mouseClick(spot, Qt::LeftButton);
-    EXPECT_EQ(announce.size(), 1);
+    EXPECT_EQ(announced, 1);
+    cancelWhenOpen();
     QTest::keyClick(log->Call, Qt::Key_A, Qt::AltModifier);
-    EXPECT_EQ(announce.size(), 2);
+    EXPECT_EQ(announced, 2);
     w.close();
 }
 

@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -536,4 +537,50 @@ TEST_F(MainWindowTest, ChosenSpotTunesTheRadioAndFillsTheCall) {
     emit w.clusterControl()->bandMap.spotChosen(144300.0, "DL1ABC");
     EXPECT_EQ(w.logForm()->Call->text(), "DL1ABC");
     EXPECT_DOUBLE_EQ(w.logForm()->station()->frequency(), 144200.0);
+}
+
+TEST_F(MainWindowTest, ChatListensFromStartUpUnderTheBandsNameAndShowsFromTheViewMenu) {
+    setLastOpened(makeContest());
+    T_Ostrelog w;
+    T_ChatForm& chat = w.clusterControl()->chat;
+    EXPECT_TRUE(chat.endpoint().listening());
+    EXPECT_EQ(chat.endpoint().port(), ChatEndpoint::Port);
+    w.firstShow();
+    EXPECT_FALSE(w.chatGroup()->isVisible());
+    EXPECT_EQ(w.chatGroup()->windowTitle(), "Chat Window");
+    EXPECT_EQ(chat.nickname(), "432 MHz");
+    w.logForm()->nextBand();
+    EXPECT_EQ(chat.nickname(), "144 MHz");
+    w.action("ViewChat")->trigger();
+    EXPECT_TRUE(w.chatGroup()->isVisible());
+    EXPECT_TRUE(w.action("ViewChat")->isChecked());
+    // Its place and visibility are kept for the next start.
+    w.close();
+    EXPECT_EQ(IniFile(home.filePath("Ostrelog.ini")).readString("ChatForm", "Visible"), "1");
+}
+
+// "SPOT" works once a default cluster is set, and opens the announce dialog while connected.
+TEST_F(MainWindowTest, SpotButtonAnnouncesTheLastQsoWhileTheClusterIsConnected) {
+    setLastOpened(makeContest());
+    T_Ostrelog w;
+    w.firstShow();
+    QToolButton* spot = w.button("SPOT");
+    EXPECT_FALSE(spot->isEnabled());
+    QTcpServer node;
+    ASSERT_TRUE(node.listen(QHostAddress::LocalHost, 0));
+    Options o = w.options();
+    o.dxClusters = {"127.0.0.1:" + QString::number(node.serverPort())};
+    o.defaultDXCluster = 0;
+    w.setOptions(o);
+    ASSERT_TRUE(spot->isEnabled());
+    TClusterControl* c = w.clusterControl();
+    c->cluster.ConnectCluster(o.dxClusters[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->connected(); }, 10000));
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        caption = c->addSpot.windowTitle();
+        c->addSpot.reject();
+    });
+    QTest::mouseClick(spot, Qt::LeftButton);
+    EXPECT_EQ(caption, "Announce packet spot");
 }

@@ -1,5 +1,6 @@
 #include "app/gui/OstrelogUnit.h"
 #include "cat/CATFunctions.h"
+#include "cluster/ChatEndpoint.h"
 #include "common/PtyPair.h"
 #include "common/TestSupport.h"
 #include "keyer/gui/KeyerControl.h"
@@ -93,6 +94,11 @@ TEST_F(SettingsDialogsTest, OptionsDialogShowsWhatTheFileHoldsAndGivesItBack) {
     o.enableBackup = true;
     o.backupInterval = 0;
     o.backupDirectory = home.path();
+    o.autoIP = false;
+    o.broadcast = "10.1.2.255";
+    o.autoNickname = false;
+    o.nickname = "Janez";
+    o.messageSound = false;
     o.Save(ini);
 
     Options loaded;
@@ -453,30 +459,56 @@ TEST_F(SettingsDialogsTest, GlobalKeyWithoutX11IsSilentlyAbsent) {
     EXPECT_FALSE(w.hotKey().grabbed());
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(w.logForm()->StatusMessage->text(), "");
-    TEST_F(SettingsDialogsTest, CatPageOffersHamlibRadiosRigctldAndTheRotator) {
-        T_Options dialog;
-        Options given;
-        given.rotatorModel = "Hamlib NET rotctl";
-        given.rotatorPort = "shack:4533";
-        dialog.setOptions(given);
-        dialog.showCatPage();
-        EXPECT_EQ(dialog.EditRigctldAddress->text(), "localhost:4532");
-        EXPECT_EQ(dialog.ComboRotatorModel->currentText(), "Hamlib NET rotctl");
-        EXPECT_EQ(dialog.EditRotatorPort->text(), "shack:4533");
+}
 
-        clickItem(dialog.ListBoxManufacturer, "Hamlib");
-        EXPECT_GT(dialog.ListBoxModelType->count(), 200);
-        clickItem(dialog.ListBoxModelType, "Icom IC-9700");
-        EXPECT_EQ(selected(dialog.ListBoxBaudRate), "38400");
-        EXPECT_EQ(dialog.LabelSelectedStation->text(),
-                  "Selected station: Hamlib Icom IC-9700 @ 38400 bps");
-        dialog.EditRigctldAddress->setText(" 192.0.2.7:4532 ");
-        dialog.ComboRotatorModel->setCurrentIndex(0);
-        const Options o = dialog.options();
-        EXPECT_EQ(o.manufacturer, "Hamlib");
-        EXPECT_EQ(o.modelType, "Icom IC-9700");
-        EXPECT_EQ(o.baudRate, "38400");
-        EXPECT_EQ(o.catBaud(), 38400);
-        EXPECT_EQ(o.rigctldAddress, "192.0.2.7:4532");
-        EXPECT_EQ(o.rotatorModel, "NONE");
-    }
+TEST_F(SettingsDialogsTest, CatPageOffersHamlibRadiosRigctldAndTheRotator) {
+    T_Options dialog;
+    Options given;
+    given.rotatorModel = "Hamlib NET rotctl";
+    given.rotatorPort = "shack:4533";
+    dialog.setOptions(given);
+    dialog.showCatPage();
+    EXPECT_EQ(dialog.EditRigctldAddress->text(), "localhost:4532");
+    EXPECT_EQ(dialog.ComboRotatorModel->currentText(), "Hamlib NET rotctl");
+    EXPECT_EQ(dialog.EditRotatorPort->text(), "shack:4533");
+
+    clickItem(dialog.ListBoxManufacturer, "Hamlib");
+    EXPECT_GT(dialog.ListBoxModelType->count(), 200);
+    clickItem(dialog.ListBoxModelType, "Icom IC-9700");
+    EXPECT_EQ(selected(dialog.ListBoxBaudRate), "38400");
+    EXPECT_EQ(dialog.LabelSelectedStation->text(),
+              "Selected station: Hamlib Icom IC-9700 @ 38400 bps");
+    dialog.EditRigctldAddress->setText(" 192.0.2.7:4532 ");
+    dialog.ComboRotatorModel->setCurrentIndex(0);
+    const Options o = dialog.options();
+    EXPECT_EQ(o.manufacturer, "Hamlib");
+    EXPECT_EQ(o.modelType, "Icom IC-9700");
+    EXPECT_EQ(o.baudRate, "38400");
+    EXPECT_EQ(o.catBaud(), 38400);
+    EXPECT_EQ(o.rigctldAddress, "192.0.2.7:4532");
+    EXPECT_EQ(o.rotatorModel, "NONE");
+}
+
+// The chat's broadcast address and nickname follow the computer and the band while their
+// boxes are ticked, and are the operator's own when not.
+TEST_F(SettingsDialogsTest, NetworkChatAddressAndNicknameFollowTheirBoxes) {
+    Options o;
+    o.broadcast = "10.1.2.255";
+    o.nickname = "Janez";
+    T_Options dialog;
+    dialog.setBandName("144 MHz");
+    dialog.setOptions(o);
+    const QString local = LocalBroadcastAddress();
+    EXPECT_EQ(dialog.EditBroadcast->text(), local.isEmpty() ? "10.1.2.255" : local);
+    EXPECT_EQ(dialog.EditNickname->text(), "144 MHz");
+    dialog.setBandName("432 MHz");
+    EXPECT_EQ(dialog.options().nickname, "432 MHz");
+
+    dialog.CheckAutoNickName->setChecked(false);
+    dialog.EditNickname->setText("Janez");
+    dialog.setBandName("1,3 GHz");
+    EXPECT_EQ(dialog.options().nickname, "Janez");
+    // Ticked again, the band's name comes back at once.
+    dialog.CheckAutoNickName->click();
+    EXPECT_EQ(dialog.EditNickname->text(), "1,3 GHz");
+}

@@ -46,6 +46,11 @@ Options Changed() {
     o.backupInterval = 0;
     o.backupDirectory = "/tmp/backup";
     o.refreshInterval = 10;
+    o.autoIP = false;
+    o.broadcast = "10.1.2.255";
+    o.autoNickname = false;
+    o.nickname = "Janez";
+    o.messageSound = false;
     return o;
 }
 } // namespace
@@ -250,4 +255,19 @@ TEST(PortSettings, PortsByIndexOrNameAndSharing) {
     EXPECT_EQ(PortSettings::LptAddress(2), 0x378);
     EXPECT_EQ(PortSettings::SpeakerDivisor(800), 1491);
     EXPECT_EQ(PortSettings::SpeakerDivisor(0), 0);
+}
+
+// Each automatic chat setting gives way to the stored one only when it has nothing to give.
+TEST(Options, ChatBroadcastAndNicknameFollowTheComputerAndTheBand) {
+    Options o;
+    o.broadcast = "10.1.2.255";
+    o.nickname = "Janez";
+    EXPECT_EQ(o.chatBroadcast("192.168.1.255"), "192.168.1.255");
+    EXPECT_EQ(o.chatBroadcast(""), "10.1.2.255");
+    EXPECT_EQ(o.chatNickname("144 MHz"), "144 MHz");
+    EXPECT_EQ(o.chatNickname(""), "Janez");
+    o.autoIP = false;
+    o.autoNickname = false;
+    EXPECT_EQ(o.chatBroadcast("192.168.1.255"), "10.1.2.255");
+    EXPECT_EQ(o.chatNickname("144 MHz"), "Janez");
 }

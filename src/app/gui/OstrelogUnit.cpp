@@ -85,6 +85,16 @@ const char* const SaveOrder[] = {
 
 const char* const MainSection = "_Ostrelog";
 const char* const ClusterSection = "_DXCluster";
+
+// The chat floats at the bottom right until the operator places it.
+QRect chatDesign() {
+    const QSize size(360, 220);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return QRect(QPoint(std::max(0, desk.right() - size.width() - 20),
+                        std::max(0, desk.bottom() - size.height() - 60)),
+                 size);
+}
 } // namespace
 
 T_Ostrelog::T_Ostrelog(QWidget* parent)
@@ -308,7 +318,9 @@ void T_Ostrelog::buildMenus() {
         action("ViewCluster")->setChecked(w.isVisible());
     });
     clusterWindow->setCheckable(true);
-    addCommand(view, "ViewChat", "Chat window", nullptr);
+    QAction* chat = addCommand(view, "ViewChat", "Chat window",
+                               [this] { toggleGroup(chatGroup_, action("ViewChat")); });
+    chat->setCheckable(true);
     addCommand(
         view, "ViewShortcuts", "Keyboard shortcuts", [this] { showShortcuts(); },
         QKeySequence("Alt+H"));
@@ -426,13 +438,15 @@ void T_Ostrelog::buildButtons() {
         [this] { cluster_->cluster.DXCClick(options_.defaultCluster(), Platform::prompter()); });
     add("SHDX", "SH/DX", "Send SH/DX to DXCluster",
         [this] { cluster_->cluster.SendClusterLine("SH/DX"); });
-    add("SPOT", "SPOT", "", [this] { logForm_->AnnounceDXSpot(); });
+    add("SPOT", "SPOT", "", [this] { AnnouncePacketSpot(); });
     add("PostContest", "POSTCONTEST", "", [this] { postContestSwitch(); });
     add("CQFreq", "CQ FREQ", "", nullptr)->setVisible(false);
 }
 
 void T_Ostrelog::buildCluster() {
-    cluster_ = new TClusterControl(Platform::clock(), this);
+    // Created before its dock groups, so that it goes (with the windows it holds) first.
+    cluster_ = new TClusterControl(Platform::clock(), Platform::speaker(), Platform::prompter(),
+                                   ChatEndpoint::Port, this);
     cluster_->cluster.stationCall = [this] { return contest_.header.PCall; };
     cluster_->cluster.worked = [this](const QString& call, const QString& band) {
         return worked_.worked(call, band);
@@ -450,6 +464,11 @@ void T_Ostrelog::buildCluster() {
     }
     logForm_->setSpotList(cluster_);
     logForm_->setCluster(cluster_);
+    logForm_->setChat(cluster_);
+    chatGroup_ =
+        addToolWindow("ChatForm", T_ChatForm::Caption, &cluster_->chat, "ViewChat", chatDesign());
+    // The chat listens from start-up to the end, whether its window is shown or not.
+    cluster_->chat.Listen();
     // A spot double clicked in either window tunes the radio and fills the call.
     connect(&cluster_->packetSpots, &T_PacketSpots::spotChosen, logForm_, &T_LogForm::TuneToSpot);
     connect(&cluster_->bandMap, &T_BandMap::spotChosen, logForm_, &T_LogForm::TuneToSpot);
@@ -461,6 +480,10 @@ void T_Ostrelog::buildCluster() {
     // Until the options are applied no default cluster is known.
     for (const char* name : {"DXC", "SHDX", "SPOT"})
         button(name)->setEnabled(false);
+}
+
+void T_Ostrelog::AnnouncePacketSpot() {
+    logForm_->AnnounceSpot(false);
 }
 
 void T_Ostrelog::showStatistics() {
@@ -612,6 +635,8 @@ void T_Ostrelog::applyOptions() {
         logForm_->setRotator(model ? std::make_unique<TRotator>(*model, options_.rotatorPort)
                                    : nullptr);
     }
+    log.autoNickname = options_.autoNickname;
+    cluster_->chat.ApplyOptions(options_, logForm_->currentBand());
     keyer_->applyOptions(options_);
     clock_->setShown(options_.clockShowQSONumber, options_.clockShowTime);
     voiceKeyer_->applyOptions(options_);

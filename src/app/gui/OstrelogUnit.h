@@ -86,6 +86,9 @@ class T_Ostrelog : public QMainWindow {
     QStringList serialPorts() const;
     T_LogForm* logForm() const { return logForm_; }
     TClusterControl* clusterControl() const { return cluster_; }
+    // "SPOT" (and the log window's Alt+A): the last QSO announced as a DX spot.
+    void AnnouncePacketSpot();
+    TTorvelDockGroup* chatGroup() const { return chatGroup_; }
     // Statistics of the entry fields' band; nothing when the band has no QSOs.
     void showStatistics();
     T_Statistika* statistika() const { return statistika_; }
@@ -184,6 +187,7 @@ class T_Ostrelog : public QMainWindow {
     TDockSite* dockSite_ = nullptr;
     int edgeSize_ = 10;
     QList<TTorvelDockGroup*> toolWindows_;
+    TTorvelDockGroup* chatGroup_ = nullptr;
     QTimer* backupTimer_ = nullptr;
     std::unique_ptr<HotKey> hotKey_;
     QString entryFont_ = "Arial";

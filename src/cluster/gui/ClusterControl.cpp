@@ -1,7 +1,8 @@
 #include "ClusterControl.h"
 
-TClusterControl::TClusterControl(Clock& clock, QObject* parent)
-    : QObject(parent), packetSpots(spots, clock) {
+TClusterControl::TClusterControl(Clock& clock, Speaker& speaker, Prompter& prompter,
+                                 quint16 chatPort, QObject* parent)
+    : QObject(parent), packetSpots(spots, clock), chat(clock, speaker, prompter, chatPort) {
     connect(&cluster, &T_DXCluster::spotsChanged, &packetSpots, &T_PacketSpots::SpotsAdded);
     connect(&cluster, &T_DXCluster::spotsChanged, &bandMap, &T_BandMap::Recompute);
 }
@@ -10,4 +11,13 @@ void TClusterControl::ApplyOptions(const Options& options) {
     cluster.UpdateClusterHosts(options);
     cluster.UpdateClusterButtons(options);
     bandMap.SetColours(options);
+}
+
+void TClusterControl::AnnounceSpot(const QString& frequency, const QString& call) {
+    if (!cluster.connected()) return;
+    if (const auto line = addSpot.AnnounceSpot(frequency, call)) cluster.SendClusterLine(*line);
+}
+
+void TClusterControl::SendSked(const QString& call, const QString& remarks) {
+    if (const auto line = addSpot.AnnounceSked(call, remarks)) chat.SendChatLine(*line);
 }

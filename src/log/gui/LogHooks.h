@@ -43,6 +43,9 @@ class TChatHook {
     virtual ~TChatHook() = default;
     // "Auto assign nickname": the chat nickname is the current band's name.
     virtual void AssignNickname(const QString&) {}
+    // "Send sked info": the sked dialog with the call and remarks; accepted, the sked goes to
+    // the group as a chat line.
+    virtual void SendSked(const QString& /*call*/, const QString& /*remarks*/) {}
 };
 
 class TClockHook {
@@ -56,7 +59,9 @@ class TClockHook {
 class TClusterHook {
   public:
     virtual ~TClusterHook() = default;
-    // Alt+A announces the last QSO as a DX spot, only while connected.
+    // Spots are announced only while connected.
     virtual bool connected() const { return false; }
-    virtual void AnnounceSpot() {}
+    // The spot dialog with the proposed frequency and call; accepted, the spot goes to the
+    // cluster.
+    virtual void AnnounceSpot(const QString& /*frequency*/, const QString& /*call*/) {}
 };

@@ -255,6 +255,7 @@ T_LogForm::T_LogForm(QWidget* parent) : QWidget(parent) {
         if (mode_ != Loading) modeChange();
     });
     connect(Grid, &LogGrid::editRequested, this, &T_LogForm::LoadForEdit);
+    buildAnnounceCommands();
     connect(Grid, &LogGrid::deleteRequested, this, &T_LogForm::DeleteQso);
     connect(Grid, &LogGrid::titleClicked, this,
             [this](const QString& t) { lastClickedTitle_ = t; });
@@ -616,7 +617,7 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
         webSearch(field);
         return true;
     case Qt::Key_A:
-        AnnounceDXSpot();
+        AnnounceSpot(false);
         return true;
     case Qt::Key_P:
         AddtoBandMap1Click();

@@ -21,6 +21,7 @@ class ContestFile;
 class IniFile;
 class LogGrid;
 class T_EditQSONumber;
+class QMenu;
 class QTimer;
 class SerialLine;
 class TCPartialSearch;
@@ -154,8 +155,6 @@ class T_LogForm : public QWidget {
     // "Add to BandMap" (Alt+P): the call and time of the entry line at the operating frequency,
     // spotted by our own station; nothing while the call is empty.
     void AddtoBandMap1Click();
-    // "Announce DX spot" (Alt+A, the main window's "SPOT"): only while the cluster is connected.
-    void AnnounceDXSpot();
     void OnChangeMode(int code);
     // Writes a telegram to the CAT port; dropped when there is none.
     void OnSendTelegram(const QByteArray& bytes);
@@ -210,6 +209,13 @@ class T_LogForm : public QWidget {
     void setChat(TChatHook* h) { chat_ = h ? h : &noChat_; }
     void setClockWindow(TClockHook* h) { clockWindow_ = h ? h : &noClock_; }
     void setCluster(TClusterHook* h) { cluster_ = h ? h : &noCluster_; }
+    // Alt+A, "SPOT" and the grid's "Announce spot": the spot dialog for the last QSO, or for
+    // the QSO selected in the grid; only while the cluster is connected.
+    void AnnounceSpot(bool selectedQso);
+    // "Send sked info": the sked dialog for the entry line, or for the QSO selected in the grid.
+    void SendSkedInfo(bool selectedQso);
+    // The log window's own menu (its pop-up over the entry line).
+    QMenu* LogMenu;
     // Opens a web address (the system browser unless a test replaces it).
     std::function<void(const QUrl&)> openUrl;
 
@@ -294,6 +300,7 @@ class T_LogForm : public QWidget {
     void webSearch(QWidget* field);
     void setEntryDate(const QDate& date);
     void afterRecordStored();
+    void buildAnnounceCommands();
     void showLibraryLocators(const QStringList& locators);
     void layoutStatusLine();
     void wireStation();

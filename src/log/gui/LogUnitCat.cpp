@@ -138,7 +138,3 @@ void T_LogForm::AddtoBandMap1Click() {
     spots_->AddBandMapSpot(Call->text(), Time_->text(), QString::number(kHz, 'g', 15),
                            contest_ ? contest_->header.PCall : QString());
 }
-
-void T_LogForm::AnnounceDXSpot() {
-    if (cluster_->connected()) cluster_->AnnounceSpot();
-}

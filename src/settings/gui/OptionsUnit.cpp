@@ -3,6 +3,7 @@
 #include "TorvelColor.h"
 #include "cat/CATFunctions.h"
 #include "cat/Hamlib.h"
+#include "cluster/ChatEndpoint.h"
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
 
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QNetworkInterface>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -93,19 +93,11 @@ T_Options::T_Options(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(CloseButton);
     layout->addLayout(buttons);
 
-    // The broadcast address of the first IPv4 address; nothing without one.
-    if (CheckAutoIP->isChecked())
-        for (const QHostAddress& a : QNetworkInterface::allAddresses())
-            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
-                EditBroadcast->setText(BroadcastFor(a.toString()));
-                break;
-            }
     setOptions(Options{});
 }
 
 QString T_Options::BroadcastFor(const QString& address) {
-    const int dot = address.lastIndexOf('.');
-    return dot < 0 ? QString() : address.left(dot + 1) + "255";
+    return ChatBroadcastFor(address);
 }
 
 QWidget* T_Options::buildGeneral() {
@@ -523,6 +515,12 @@ void T_Options::setOptions(const Options& o) {
     EditBackupInterval->setText(QString::number(o.backupInterval));
     BackupDirectory->setText(o.backupDirectory);
     EditRefreshInterval->setText(QString::number(o.refreshInterval));
+    CheckAutoIP->setChecked(o.autoIP);
+    // The broadcast address of the computer's first IPv4 address; the stored one without it.
+    EditBroadcast->setText(o.chatBroadcast(LocalBroadcastAddress()));
+    CheckAutoNickName->setChecked(o.autoNickname);
+    EditNickname->setText(o.chatNickname(band_));
+    CheckMessageSound->setChecked(o.messageSound);
 }
 
 Options T_Options::options() const {
@@ -585,5 +583,10 @@ Options T_Options::options() const {
     o.backupDirectory = BackupDirectory->text();
     const int refresh = numberOf(EditRefreshInterval, given_.refreshInterval);
     o.refreshInterval = refresh >= 0 ? refresh : given_.refreshInterval;
+    o.autoIP = CheckAutoIP->isChecked();
+    o.broadcast = EditBroadcast->text();
+    o.autoNickname = CheckAutoNickName->isChecked();
+    o.nickname = EditNickname->text();
+    o.messageSound = CheckMessageSound->isChecked();
     return o;
 }
