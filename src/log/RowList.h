@@ -84,8 +84,8 @@ class RowList {
     const QsoRecord& back() const { return chunks_.back().back(); }
     const_iterator begin() const { return {this, 0, 0, 0}; }
     const_iterator end() const { return {this, size_, chunks_.size(), 0}; }
-    // A plain copy, for readers that take the rows as a vector.
-    explicit operator std::vector<QsoRecord>() const { return {begin(), end()}; }
+    // A plain copy, for readers that take the rows as a vector (a whole band: not per keystroke).
+    operator std::vector<QsoRecord>() const { return {begin(), end()}; }
 
     void clear();
     void push_back(QsoRecord r);

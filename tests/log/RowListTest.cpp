@@ -68,7 +68,9 @@ TEST(RowList, SortedSearchWithItsIterators) {
                              [](const QsoRecord& r, int n) { return r.Sent_QSO_number < n; });
         const int expected = (wanted + 1) / 2;
         EXPECT_EQ(it - list.begin(), expected) << wanted;
-        if (expected < 2000) EXPECT_EQ(it->Sent_QSO_number, expected * 2) << wanted;
+        if (expected < 2000) {
+            EXPECT_EQ(it->Sent_QSO_number, expected * 2) << wanted;
+        }
     }
     const std::vector<QsoRecord> copy(list);
     ASSERT_EQ(copy.size(), 2000u);
