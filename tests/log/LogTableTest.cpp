@@ -369,8 +369,17 @@ TEST(LogTable, ViewsChangedRowByRowEqualAViewReadAnew) {
         fresh.setIndex(view.indexName());
         if (&view == &byBand) ContestFile::setBandRange(fresh, "144 MHz");
         ASSERT_EQ(view.recordCount(), fresh.recordCount()) << step;
+        // Last_updated is wall-clock time: its fields count, not an instant.
+        const auto fields = [](const QsoRecord& r) {
+            QStringList out;
+            for (const QVariant& v : r.values())
+                out << (v.typeId() == QMetaType::QDateTime
+                            ? v.toDateTime().toString("yyyy-MM-dd hh:mm:ss")
+                            : v.toString());
+            return out;
+        };
         for (size_t i = 0; i < view.rows().size(); ++i)
-            ASSERT_EQ(view.rows()[i].values(), fresh.rows()[i].values()) << step << " row " << i;
+            ASSERT_EQ(fields(view.rows()[i]), fields(fresh.rows()[i])) << step << " row " << i;
     };
     const struct {
         const char* step;
