@@ -1,7 +1,7 @@
 // Enter in the locator field of the shown log window, up to the next empty entry line: the
 // validation, the durable write (and the mirror's, when it is open), the full recount of a
-// 5,000-QSO band, the grid and the field reset. Each iteration types a new call, number and
-// locator key by key first, outside the timing.
+// band of 5,000 or 100,000 QSOs, the grid and the field reset. Each iteration types a new call,
+// number and locator key by key first, outside the timing.
 #include "core/Callsign.h"
 #include "core/Locator.h"
 #include "log/ContestFile.h"
@@ -25,7 +25,6 @@
 #include <time.h>
 
 namespace {
-constexpr int BandQsos = 5000;
 const QString Home = "JN75DS";
 
 // Letters for a number, so that every call is different: 0 -> "A", 26 -> "BA".
@@ -44,14 +43,14 @@ QString randomLocatorTail(std::mt19937& rng) {
            QChar('A' + sub(rng));
 }
 
-// A contest on 144 and 432 MHz with 5,000 QSOs on 144 MHz, stored in one transaction; the
+// A contest on 144 and 432 MHz with bandQsos QSOs on 144 MHz, stored in one transaction; the
 // tables live on the disk (not in memory) so that each posting pays for its fsync.
 struct PostingWorld {
     QTemporaryDir dir{QDir::tempPath() + "/ostrelog-bench-posting-XXXXXX"};
     ContestFile contest;
     QString error;
 
-    explicit PostingWorld(bool mirror) {
+    PostingWorld(bool mirror, int bandQsos) {
         const QString vhf = dir.filePath("contest.vhf");
         if (!contest.create(vhf) || !contest.open(vhf)) {
             error = "contest not created";
@@ -64,8 +63,8 @@ struct PostingWorld {
         contest.activeBand = 0;
         std::mt19937 rng(6);
         std::vector<QsoRecord> rows;
-        rows.reserve(BandQsos);
-        for (int i = 1; i <= BandQsos; ++i) {
+        rows.reserve(size_t(bandQsos));
+        for (int i = 1; i <= bandQsos; ++i) {
             QsoRecord r;
             r.Date = QDate(2026, 5, 2);
             r.Time = QTime(0, 0).addSecs(i * 15);
@@ -91,7 +90,7 @@ struct PostingWorld {
             contest.openMirror(backup);
             if (!contest.mirrorOpen()) error = "mirror not opened";
         }
-        if (contest.searchTable.recordCount() != BandQsos) error = "log not built";
+        if (contest.searchTable.recordCount() != bandQsos) error = "log not built";
     }
 };
 
@@ -108,7 +107,7 @@ void typeText(QWidget* w, const QString& text) {
 }
 
 void postQsos(benchmark::State& state, bool mirror) {
-    PostingWorld world(mirror);
+    PostingWorld world(mirror, int(state.range(0)));
     if (!world.error.isEmpty()) return state.SkipWithError(world.error.toStdString().c_str());
     RecordingPrompter prompter;
     SilentSpeaker speaker;
@@ -164,10 +163,10 @@ void postQsos(benchmark::State& state, bool mirror) {
 static void BM_PostingEnter(benchmark::State& state) {
     postQsos(state, false);
 }
-BENCHMARK(BM_PostingEnter)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PostingEnter)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The mirror table open as well: two durable writes per QSO.
 static void BM_PostingEnterWithMirror(benchmark::State& state) {
     postQsos(state, true);
 }
-BENCHMARK(BM_PostingEnterWithMirror)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PostingEnterWithMirror)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(200);

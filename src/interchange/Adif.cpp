@@ -110,7 +110,7 @@ ExportResult exportBand(ContestFile& contest, const QString& band, const QString
         view.setTable(contest.folder(), contest.tableName());
         view.open();
         ContestFile::setBandRange(view, band);
-        text = fileText(contest.header, view.rows());
+        text = fileText(contest.header, std::vector<QsoRecord>(view.rows()));
         r.qsoCount = int(view.rows().size());
     } catch (const TableError& e) {
         r.message = e.message;

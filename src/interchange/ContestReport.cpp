@@ -64,7 +64,7 @@ std::vector<QsoRecord> bandRows(ContestFile& contest, const QString& band, TCont
         summary->contestType = std::uint8_t(contest.header.scoringType());
         RebuildSummary(*summary, rules);
     }
-    return rules.rows();
+    return std::vector<QsoRecord>(rules.rows());
 }
 
 } // namespace

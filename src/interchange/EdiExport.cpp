@@ -155,7 +155,7 @@ std::optional<QByteArray> bandText(ContestFile& contest, const QString& band, Re
         TContest summary;
         summary.contestType = std::uint8_t(contest.header.scoringType());
         RebuildSummary(summary, rules);
-        text = fileText(contest.header, n, summary, rules.rows(), &error);
+        text = fileText(contest.header, n, summary, std::vector<QsoRecord>(rules.rows()), &error);
         r.qsoCount = summary.qsoCount;
     } catch (const TableError& e) {
         r.message = e.message;

@@ -257,7 +257,7 @@ void PartialSearch::scanLibrary(std::string_view needle, bool fragments,
 }
 
 std::pair<size_t, size_t> PartialSearch::logRowsOf(const QString& call) const {
-    const std::vector<QsoRecord>& rows = log_->rows();
+    const RowList& rows = log_->rows();
     const auto lo =
         std::lower_bound(rows.begin(), rows.end(), call, [](const QsoRecord& r, const QString& c) {
             return r.Call.compare(c) < 0;
@@ -274,7 +274,7 @@ void PartialSearch::logPass() {
     logMatches_.clear();
     logSuffixMatches_.clear();
     accepted_.clear();
-    const std::vector<QsoRecord>& rows = log_->rows();
+    const RowList& rows = log_->rows();
     char buf[MaxCall + 1];
     for (size_t i = 0; i < rows.size(); ++i) {
         const QsoRecord& r = rows[i];
@@ -374,7 +374,7 @@ void PartialSearch::refine() {
     // A first locator from the first listed station of the same prefix.
     const QString prefix = PrefixWithoutDigit(typedBaseQ_);
     if (prefix.isEmpty()) return;
-    const std::vector<QsoRecord>& rows = log_->rows();
+    const RowList& rows = log_->rows();
     for (const Entry& e : result_) {
         if (!locators_.isEmpty()) break;
         const QString call = e.callText();
@@ -390,7 +390,7 @@ void PartialSearch::refine() {
 }
 
 void PartialSearch::examine() {
-    const std::vector<QsoRecord>& rows = log_->rows();
+    const RowList& rows = log_->rows();
     for (const Entry& e : result_) {
         if (e.base() == typedBase_) {
             const QString call = e.callText();
@@ -432,7 +432,7 @@ void PartialSearch::examine() {
 
 void PartialSearch::locatorBuild() {
     clearLists();
-    const std::vector<QsoRecord>& rows = log_->rows();
+    const RowList& rows = log_->rows();
     char buf[MaxCall + 1];
     for (const QsoRecord& r : rows)
         if (r.Received_WWL == wantedLocator_)
@@ -482,7 +482,7 @@ void PartialSearch::build() {
 void PartialSearch::computeHidden() {
     if (!log_ || !log_->active() || !library_ || fragments_.empty()) return;
     logPass();
-    const std::vector<QsoRecord>& rows = log_->rows();
+    const RowList& rows = log_->rows();
     scanLibrary(fragments_.front(), true, hits_);
     size_t cur = 0;
     char buf[MaxCall + 1];

@@ -23,8 +23,9 @@ void RebuildSummary(TContest& c, LogCursor& rules) {
     // Sums are kept wide and narrowed at the end, so that a huge log cannot overflow midway.
     qint64 kmSum = 0, pointsSum = 0;
     std::vector<QsoRecord> changed;
-    const std::vector<QsoRecord>& rows = rules.rows();
-    for (const QsoRecord& q : rows) {
+    qint32 count = 0;
+    rules.forEachRow([&](const QsoRecord& q) {
+        ++count;
         const bool scores = q.QSO_points > 0;
         if (c.contestType == 1) {
             const QString& wwl = q.Received_WWL;
@@ -50,8 +51,8 @@ void RebuildSummary(TContest& c, LogCursor& rules) {
                 c.odxSerial = q.Sent_QSO_number;
             }
         }
-    }
-    c.qsoCount = qint32(rows.size());
+    });
+    c.qsoCount = count;
     if (!changed.empty()) rules.updateRecords(changed);
 
     // Sums and score in 64 bits: type-1 points times multipliers outgrow 32 bits.

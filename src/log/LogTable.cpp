@@ -6,11 +6,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <unistd.h>
 
 #include "platform/FileWrite.h"
@@ -80,6 +83,11 @@ class Stmt {
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         fail(db_, rc);
+    }
+    // Ready for another run; also lets go of what a run that stopped early holds.
+    void reset() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
     }
     void bindText(int i, const QString& v) {
         const QByteArray b = v.toUtf8();
@@ -158,41 +166,76 @@ QTime timeAt(sqlite3_stmt* st, int i) {
     return QTime(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2));
 }
 
+// Reads the rows of one statement. A text that repeats the previous row's (band, mode,
+// reports, operator) shares its string, which keeps a large log small in memory and quick
+// to read.
+class RowReader {
+  public:
+    QsoRecord read(sqlite3_stmt* st) {
+        QsoRecord r;
+        r.rowId = sqlite3_column_int64(st, 0);
+        r.Date = dateAt(st, 1);
+        r.Time = timeAt(st, 2);
+        r.Band = shared(st, 3);
+        r.Freq = shared(st, 4);
+        r.Sent_QSO_number = sqlite3_column_int(st, 5);
+        r.Call = text(st, 6);
+        // Mostly the call itself.
+        const auto* call = sqlite3_column_text(st, 6);
+        const auto* base = sqlite3_column_text(st, 7);
+        const int n = sqlite3_column_bytes(st, 7);
+        if (call && base && n == sqlite3_column_bytes(st, 6) &&
+            std::memcmp(call, base, size_t(n)) == 0)
+            r.BaseCall = r.Call;
+        else
+            r.BaseCall = text(st, 7);
+        r.Mode = shared(st, 8);
+        r.Sent_RST = shared(st, 9);
+        r.Received_RST = shared(st, 10);
+        r.Received_QSO_number = sqlite3_column_int(st, 11);
+        r.Received_Exchange = shared(st, 12);
+        r.Received_WWL = text(st, 13);
+        r.QSO_points = sqlite3_column_int(st, 14);
+        r.QSO_distance = sqlite3_column_int(st, 15);
+        r.QSO_azimuth = sqlite3_column_int(st, 16);
+        for (auto [field, i] : {std::pair{&QsoRecord::New_Exchange, 17},
+                                {&QsoRecord::New_WWL, 18},
+                                {&QsoRecord::New_DXCC, 19},
+                                {&QsoRecord::Duplicate_QSO, 20},
+                                {&QsoRecord::Remarks, 21},
+                                {&QsoRecord::Sent_QSL, 22},
+                                {&QsoRecord::Received_QSL, 23},
+                                {&QsoRecord::Operator, 24}})
+            r.*field = shared(st, i);
+        // A local wall-clock time kept without a zone: looking the zone up for every row of a
+        // large log costs more than reading it.
+        if (const unsigned char* p = sqlite3_column_text(st, 25);
+            p && sqlite3_column_bytes(st, 25) == 19)
+            r.Last_updated =
+                QDateTime(QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2)),
+                          QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2)), Qt::UTC);
+        return r;
+    }
+
+  private:
+    QString shared(sqlite3_stmt* st, int i) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        if (!p) return QString();
+        const size_t n = size_t(sqlite3_column_bytes(st, i));
+        std::string& last = bytes_[size_t(i)];
+        if (n != last.size() || std::memcmp(p, last.data(), n) != 0) {
+            last.assign(p, n);
+            text_[size_t(i)] = QString::fromUtf8(p, qsizetype(n));
+        }
+        return text_[size_t(i)];
+    }
+
+    std::array<std::string, ColumnCount + 1> bytes_;
+    std::array<QString, ColumnCount + 1> text_;
+};
+
 QsoRecord readRow(sqlite3_stmt* st) {
-    QsoRecord r;
-    r.rowId = sqlite3_column_int64(st, 0);
-    r.Date = dateAt(st, 1);
-    r.Time = timeAt(st, 2);
-    r.Band = text(st, 3);
-    r.Freq = text(st, 4);
-    r.Sent_QSO_number = sqlite3_column_int(st, 5);
-    r.Call = text(st, 6);
-    r.BaseCall = text(st, 7);
-    r.Mode = text(st, 8);
-    r.Sent_RST = text(st, 9);
-    r.Received_RST = text(st, 10);
-    r.Received_QSO_number = sqlite3_column_int(st, 11);
-    r.Received_Exchange = text(st, 12);
-    r.Received_WWL = text(st, 13);
-    r.QSO_points = sqlite3_column_int(st, 14);
-    r.QSO_distance = sqlite3_column_int(st, 15);
-    r.QSO_azimuth = sqlite3_column_int(st, 16);
-    r.New_Exchange = text(st, 17);
-    r.New_WWL = text(st, 18);
-    r.New_DXCC = text(st, 19);
-    r.Duplicate_QSO = text(st, 20);
-    r.Remarks = text(st, 21);
-    r.Sent_QSL = text(st, 22);
-    r.Received_QSL = text(st, 23);
-    r.Operator = text(st, 24);
-    // A local wall-clock time kept without a zone: looking the zone up for every row of a
-    // large log costs more than reading it.
-    if (const unsigned char* p = sqlite3_column_text(st, 25);
-        p && sqlite3_column_bytes(st, 25) == 19)
-        r.Last_updated =
-            QDateTime(QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2)),
-                      QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2)), Qt::UTC);
-    return r;
+    return RowReader().read(st);
 }
 
 // Binds the 25 values from parameter first on.
@@ -359,6 +402,7 @@ class SharedTable {
         qint64 generation;
         enum Kind { Insert, Update, Delete } kind;
         QsoRecord record; // for Delete only rowId counts
+        QsoRecord old;    // Update, Delete: the row as it was, to find it in a sorted view
     };
 
     explicit SharedTable(const QString& path) : path_(path) {
@@ -366,13 +410,21 @@ class SharedTable {
         try {
             verify(db_, path);
             setDurable(db_);
+            // Room for the pages of a large log, so that reading a band again and posting
+            // into it do not go back to the file.
+            exec(db_, "PRAGMA cache_size=-8192");
             dataVersion_ = readDataVersion();
         } catch (...) {
+            dataVersionStmt_.reset();
             sqlite3_close(db_);
             throw;
         }
     }
-    ~SharedTable() { sqlite3_close(db_); }
+    ~SharedTable() {
+        for (auto* s : {&insert_, &update_, &remove_, &row_, &dataVersionStmt_})
+            s->reset();
+        sqlite3_close(db_);
+    }
 
     static std::shared_ptr<SharedTable> get(const QString& path) {
         static std::map<QString, std::weak_ptr<SharedTable>> open;
@@ -398,8 +450,10 @@ class SharedTable {
     }
 
     qint64 insert(const QsoRecord& r) {
-        Stmt s(db_, QString("INSERT INTO %1 VALUES(%2)")
-                        .arg(kTable, QString("?,").repeated(ColumnCount - 1) + "?"));
+        Stmt& s =
+            prepared(insert_, QString("INSERT INTO %1 VALUES(%2)")
+                                  .arg(kTable, QString("?,").repeated(ColumnCount - 1) + "?"));
+        Finished done{s};
         bindRecord(s, r, 1);
         s.step();
         QsoRecord stored = r;
@@ -410,27 +464,43 @@ class SharedTable {
 
     // One statement, so a row is either all old or all new; false when the row is gone.
     bool update(const QsoRecord& r) {
+        std::optional<QsoRecord> old = stored(r.rowId);
+        if (!old) return false;
         QStringList sets;
         for (const QString& n : LogColumns::names())
             sets << '"' + n + "\"=?";
-        Stmt s(db_, QString("UPDATE %1 SET %2 WHERE rowid=?").arg(kTable, sets.join(',')));
+        Stmt& s = prepared(update_,
+                           QString("UPDATE %1 SET %2 WHERE rowid=?").arg(kTable, sets.join(',')));
+        Finished done{s};
         bindRecord(s, r, 1);
         s.bindInt(ColumnCount + 1, r.rowId);
         s.step();
         if (sqlite3_changes(db_) == 0) return false;
-        record(Change::Update, r);
+        record(Change::Update, r, std::move(*old));
         return true;
     }
 
     bool remove(qint64 rowId) {
-        Stmt s(db_, QString("DELETE FROM %1 WHERE rowid=?").arg(kTable));
+        std::optional<QsoRecord> old = stored(rowId);
+        if (!old) return false;
+        Stmt& s = prepared(remove_, QString("DELETE FROM %1 WHERE rowid=?").arg(kTable));
+        Finished done{s};
         s.bindInt(1, rowId);
         s.step();
         if (sqlite3_changes(db_) == 0) return false;
         QsoRecord r;
         r.rowId = rowId;
-        record(Change::Delete, r);
+        record(Change::Delete, r, std::move(*old));
         return true;
+    }
+
+    // Rows per band, from the band index alone.
+    std::map<QString, int> bandCounts() {
+        Stmt s(db_, QString("SELECT Band,count(*) FROM %1 GROUP BY Band").arg(kTable));
+        std::map<QString, int> out;
+        while (s.step())
+            out[text(s.get(), 0)] += sqlite3_column_int(s.get(), 1);
+        return out;
     }
 
     // Several writes as one transaction: all of them or none. Every cursor reloads afterwards
@@ -497,12 +567,30 @@ class SharedTable {
     }
 
   private:
+    // Statements used at every posting are prepared once; each use ends with a reset, so that
+    // none holds the table's read lock against other stations.
+    struct Finished {
+        Stmt& s;
+        ~Finished() { s.reset(); }
+    };
+    Stmt& prepared(std::unique_ptr<Stmt>& slot, const QString& sql) {
+        if (!slot) slot = std::make_unique<Stmt>(db_, sql);
+        return *slot;
+    }
+    std::optional<QsoRecord> stored(qint64 rowId) {
+        Stmt& s = prepared(row_, selectSql() + " WHERE rowid=?");
+        Finished done{s};
+        s.bindInt(1, rowId);
+        if (!s.step()) return std::nullopt;
+        return readRow(s.get());
+    }
     qint64 readDataVersion() {
-        Stmt s(db_, "PRAGMA data_version");
+        Stmt& s = prepared(dataVersionStmt_, "PRAGMA data_version");
+        Finished done{s};
         return s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
     }
-    void record(Change::Kind k, const QsoRecord& r) {
-        changes_.push_back({++generation_, k, r});
+    void record(Change::Kind k, const QsoRecord& r, QsoRecord old = {}) {
+        changes_.push_back({++generation_, k, r, std::move(old)});
         // Cursors far behind simply reload.
         if (changes_.size() > 4096) {
             changes_.erase(changes_.begin(), changes_.begin() + 2048);
@@ -515,6 +603,7 @@ class SharedTable {
     qint64 generation_ = 0;
     qint64 reloadGeneration_ = 0;
     std::vector<Change> changes_;
+    std::unique_ptr<Stmt> insert_, update_, remove_, row_, dataVersionStmt_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -738,6 +827,19 @@ int compareValues(const QsoRecord& a, const QsoRecord& b, Col c) {
         const int y = b.Time.isValid() ? b.Time.msecsSinceStartOfDay() : -1;
         return x == y ? 0 : (x < y ? -1 : 1);
     }
+    case Col::Sent_QSO_number:
+        return a.Sent_QSO_number == b.Sent_QSO_number
+                   ? 0
+                   : (a.Sent_QSO_number < b.Sent_QSO_number ? -1 : 1);
+    // The other key columns without a QVariant: a posting compares a few times per cursor.
+    case Col::Band:
+        return a.Band.compare(b.Band);
+    case Col::Call:
+        return a.Call.compare(b.Call);
+    case Col::BaseCall:
+        return a.BaseCall.compare(b.BaseCall);
+    case Col::Received_WWL:
+        return a.Received_WWL.compare(b.Received_WWL);
     default:
         if (isInteger(c)) {
             const qint64 x = a.value(c).toLongLong(), y = b.value(c).toLongLong();
@@ -774,6 +876,7 @@ void LogCursor::open() {
     // read the table once.
     stale_ = true;
     rows_.clear();
+    pendingMove_ = Move::None;
     pos_ = 0;
     bof_ = true;
     eof_ = false;
@@ -782,6 +885,7 @@ void LogCursor::open() {
 void LogCursor::close() {
     table_.reset();
     rows_.clear();
+    pendingMove_ = Move::None;
     pos_ = 0;
     bof_ = eof_ = true;
     state_ = State::Browse;
@@ -849,7 +953,7 @@ bool LogCursor::less(const QsoRecord& a, const QsoRecord& b) const {
     return a.rowId < b.rowId;
 }
 
-void LogCursor::reload() const {
+void LogCursor::forSelected(const std::function<void(const QsoRecord&)>& visit) const {
     const IndexDef& def = indexDefs()[size_t(index_)];
     QString sql = selectSql();
     QStringList where;
@@ -874,23 +978,43 @@ void LogCursor::reload() const {
         else
             s.bindText(3, filterValue_);
     }
-    const qint64 keep = (pos_ >= 0 && size_t(pos_) < rows_.size()) ? rows_[size_t(pos_)].rowId : 0;
-    std::vector<QsoRecord> rows;
-    rows.reserve(rows_.size());
+    RowReader reader;
     while (s.step())
-        rows.push_back(readRow(s.get()));
-    rows_ = std::move(rows);
+        visit(reader.read(s.get()));
+}
+
+void LogCursor::reload() const {
+    // The row it was on stays the current one when it is still in view.
+    const bool hadRow = size_t(pos_) < rows_.size();
+    const QsoRecord keep = hadRow ? rows_[size_t(pos_)] : QsoRecord();
+    rows_.clear();
+    forSelected([this](const QsoRecord& r) { rows_.push_back(r); });
     seenGeneration_ = table_->generation();
     stale_ = false;
     pos_ = 0;
-    if (!keep) {
+    if (pendingMove_ == Move::Last) {
+        pos_ = rows_.empty() ? 0 : int(rows_.size()) - 1;
+        eof_ = true;
+        bof_ = rows_.empty();
+    } else if (pendingMove_ == Move::First || !hadRow) {
         bof_ = true;
         eof_ = rows_.empty();
+    } else if (const int at = find(keep); at >= 0) {
+        pos_ = at;
     }
-    if (keep)
-        for (size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i].rowId == keep) pos_ = int(i);
+    pendingMove_ = Move::None;
     if (rows_.empty()) bof_ = eof_ = true;
+}
+
+int LogCursor::find(const QsoRecord& r) const {
+    auto at =
+        std::lower_bound(rows_.begin(), rows_.end(), r,
+                         [this](const QsoRecord& a, const QsoRecord& b) { return less(a, b); });
+    if (at != rows_.end() && at->rowId == r.rowId) return int(at - rows_.begin());
+    // Its key is not the one this view holds (changed elsewhere before a refresh): look for it.
+    for (auto i = rows_.begin(); i != rows_.end(); ++i)
+        if (i->rowId == r.rowId) return int(i - rows_.begin());
+    return -1;
 }
 
 void LogCursor::applyPending() const {
@@ -898,25 +1022,24 @@ void LogCursor::applyPending() const {
     const bool covered = !changes.empty() && changes.front().generation <= seenGeneration_ + 1 &&
                          seenGeneration_ >= table_->reloadGeneration();
     if (!covered) return reload();
-    const qint64 keep = (size_t(pos_) < rows_.size()) ? rows_[size_t(pos_)].rowId : 0;
+    const bool hadRow = size_t(pos_) < rows_.size();
+    QsoRecord keep = hadRow ? rows_[size_t(pos_)] : QsoRecord();
     for (const auto& ch : changes) {
         if (ch.generation <= seenGeneration_) continue;
-        if (ch.kind != SharedTable::Change::Insert)
-            std::erase_if(rows_, [&](const QsoRecord& r) { return r.rowId == ch.record.rowId; });
+        if (ch.kind != SharedTable::Change::Insert) {
+            if (const int at = find(ch.old); at >= 0) rows_.erase(size_t(at));
+            if (hadRow && ch.record.rowId == keep.rowId) keep = ch.record;
+        }
         if (ch.kind != SharedTable::Change::Delete && accepts(ch.record)) {
             auto at = std::upper_bound(
                 rows_.begin(), rows_.end(), ch.record,
                 [this](const QsoRecord& a, const QsoRecord& b) { return less(a, b); });
-            rows_.insert(at, ch.record);
+            rows_.insert(size_t(at - rows_.begin()), ch.record);
         }
     }
     seenGeneration_ = table_->generation();
-    if (keep) {
-        int found = -1;
-        for (size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i].rowId == keep) found = int(i);
-        if (found >= 0) pos_ = found;
-    }
+    if (hadRow)
+        if (const int found = find(keep); found >= 0) pos_ = found;
     if (rows_.empty()) {
         pos_ = 0;
         bof_ = eof_ = true;
@@ -933,17 +1056,20 @@ void LogCursor::sync() const {
         applyPending();
 }
 
-void LogCursor::placeAt(qint64 rowId) {
+void LogCursor::placeAt(const QsoRecord& r) {
     sync();
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].rowId == rowId) {
-            pos_ = int(i);
-            bof_ = eof_ = false;
-            return;
-        }
+    if (const int at = find(r); at >= 0) {
+        pos_ = at;
+        bof_ = eof_ = false;
+    }
 }
 
 void LogCursor::first() {
+    if (table_ && stale_) {
+        // Opening and choosing an index and range read the rows once, when they are looked at.
+        pendingMove_ = Move::First;
+        return;
+    }
     sync();
     pos_ = 0;
     bof_ = true;
@@ -951,6 +1077,10 @@ void LogCursor::first() {
 }
 
 void LogCursor::last() {
+    if (table_ && stale_) {
+        pendingMove_ = Move::Last;
+        return;
+    }
     sync();
     pos_ = rows_.empty() ? 0 : int(rows_.size()) - 1;
     eof_ = true;
@@ -1033,9 +1163,21 @@ QVariant LogCursor::value(const QString& column) const {
     return current().value(column);
 }
 
-const std::vector<QsoRecord>& LogCursor::rows() const {
+const RowList& LogCursor::rows() const {
     sync();
     return rows_;
+}
+
+void LogCursor::forEachRow(const std::function<void(const QsoRecord&)>& visit) const {
+    if (!table_) return;
+    if (stale_ && readOnce_) return forSelected(visit);
+    for (const QsoRecord& r : rows())
+        visit(r);
+}
+
+std::map<QString, int> LogCursor::bandCounts() const {
+    if (!table_) return {};
+    return table_->bandCounts();
 }
 
 void LogCursor::appendValues(const QVariantList& values) {
@@ -1045,7 +1187,8 @@ void LogCursor::appendValues(const QVariantList& values) {
 void LogCursor::appendRecord(QsoRecord record) {
     if (!table_) throw TableError(TableError::Other, "Table is not open");
     record.cutToWidths();
-    placeAt(table_->insert(record));
+    record.rowId = table_->insert(record);
+    placeAt(record);
 }
 
 void LogCursor::appendRecords(const std::vector<QsoRecord>& records) {
@@ -1060,7 +1203,7 @@ void LogCursor::appendRecords(const std::vector<QsoRecord>& records) {
 void LogCursor::transaction(const std::function<void()>& work) {
     if (!table_) throw TableError(TableError::Other, "Table is not open");
     table_->transaction(work);
-    sync();
+    if (!stale_) sync();
 }
 
 void LogCursor::edit() {
@@ -1089,13 +1232,13 @@ void LogCursor::post() {
     if (state_ == State::Browse) return;
     buffer_.cutToWidths();
     if (state_ == State::Insert) {
-        const qint64 id = table_->insert(buffer_);
+        buffer_.rowId = table_->insert(buffer_);
         state_ = State::Browse;
-        placeAt(id);
+        placeAt(buffer_);
     } else {
         table_->update(buffer_);
         state_ = State::Browse;
-        placeAt(buffer_.rowId);
+        placeAt(buffer_);
     }
 }
 
@@ -1123,6 +1266,7 @@ void LogCursor::replaceBand(const QString& band, std::vector<QsoRecord> records)
     table_->replaceBand(band, records);
     // At the first row, read again only when next looked at: a large band is not read twice.
     rows_.clear();
+    pendingMove_ = Move::None;
     pos_ = 0;
     bof_ = true;
     eof_ = false;
@@ -1134,7 +1278,7 @@ void LogCursor::updateRecords(const std::vector<QsoRecord>& records) {
     for (QsoRecord& r : cut)
         r.cutToWidths();
     table_->updateAll(cut);
-    sync();
+    if (!stale_) sync();
 }
 
 bool LogCursor::updateExisting(const QsoRecord& record) {
@@ -1142,7 +1286,7 @@ bool LogCursor::updateExisting(const QsoRecord& record) {
     QsoRecord cut = record;
     cut.cutToWidths();
     const bool stored = table_->update(cut);
-    sync();
+    if (!stale_) sync();
     return stored;
 }
 
@@ -1164,7 +1308,8 @@ qint64 LogCursor::generation() const {
 void LogCursor::refresh() {
     if (!table_) return;
     table_->checkExternal();
-    sync();
+    // A view still to be read reads everything new when it is looked at.
+    if (!stale_) sync();
 }
 
 void LogCursor::flush() {

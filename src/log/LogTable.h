@@ -1,8 +1,10 @@
 #pragma once
 #include "QsoRecord.h"
+#include "RowList.h"
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -100,7 +102,14 @@ class LogCursor {
     const QsoRecord& current() const;
     QVariant value(const QString& column) const;
     // Every row of the view in index order.
-    const std::vector<QsoRecord>& rows() const;
+    const RowList& rows() const;
+    // Each row of the view in index order.
+    void forEachRow(const std::function<void(const QsoRecord&)>& visit) const;
+    // A view gone over once from start to end (a command-line pass over a large log):
+    // forEachRow then reads straight from the table and keeps nothing in memory.
+    void setReadOnce(bool once) { readOnce_ = once; }
+    // The number of rows of each band in the whole table, whatever the view's range.
+    std::map<QString, int> bandCounts() const;
 
     // Writing. appendValues stores a row at once; edit/append + setValue + post change one.
     void appendValues(const QVariantList& values);
@@ -139,12 +148,17 @@ class LogCursor {
 
   private:
     enum class State { Browse, Edit, Insert };
+    // A move asked for before the rows were read is made when they are.
+    enum class Move { None, First, Last };
     void sync() const;
     void reload() const;
     void applyPending() const;
     bool accepts(const QsoRecord& r) const;
     bool less(const QsoRecord& a, const QsoRecord& b) const;
-    void placeAt(qint64 rowId);
+    // Position of the row in the view (found by its key and rowId), -1 when it is not there.
+    int find(const QsoRecord& r) const;
+    void placeAt(const QsoRecord& r);
+    void forSelected(const std::function<void(const QsoRecord&)>& visit) const;
 
     QString folder_, tableName_, datPath_;
     std::shared_ptr<SharedTable> table_;
@@ -153,7 +167,9 @@ class LogCursor {
     QString rangeStart_, rangeEnd_;
     int filterColumn_ = -1;
     QString filterValue_;
-    mutable std::vector<QsoRecord> rows_;
+    mutable RowList rows_;
+    mutable Move pendingMove_ = Move::None;
+    bool readOnce_ = false;
     mutable qint64 seenGeneration_ = -1;
     mutable bool stale_ = false;
     mutable int pos_ = 0;

@@ -90,12 +90,12 @@ int runInfo(QStringList& args) {
     out("TableVersion=" + contest.descriptor()->readString("Program", "TableVersion"));
     std::map<int, int> perBand;
     std::map<QString, int> unknown;
-    for (const QsoRecord& r : contest.searchTable.rows()) {
-        const int n = BandPosition(r.Band);
+    for (const auto& [band, count] : contest.searchTable.bandCounts()) {
+        const int n = BandPosition(band);
         if (n > 0)
-            ++perBand[n];
+            perBand[n] += count;
         else
-            ++unknown[r.Band];
+            unknown[band] += count;
     }
     for (auto [n, count] : perBand)
         out(BandName(n) + "=" + QString::number(count));
@@ -111,11 +111,11 @@ int runList(QStringList& args) {
     ContestFile contest;
     if (!contest.open(path)) return 1;
     LogCursor& c = contest.tekmovanjeTable;
+    c.setReadOnce(true);
     c.setIndex("");
     if (band) c.setFilter("Band=" + *band);
     out(listHeaderLine());
-    for (const QsoRecord& r : c.rows())
-        out(listLine(r));
+    c.forEachRow([](const QsoRecord& r) { out(listLine(r)); });
     return 0;
 }
 

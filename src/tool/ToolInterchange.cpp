@@ -51,6 +51,7 @@ const ToolRegistration score{{"score", "score CONTEST.vhf --band BAND", [](QStri
                                   expectNoMore(args);
                                   ContestFile contest;
                                   if (!openContest(contest, path)) return 1;
+                                  contest.tekmovanjeTable.setReadOnce(true);
                                   ContestFile::setBandRange(contest.tekmovanjeTable, band);
                                   TContest s;
                                   s.contestType = std::uint8_t(contest.header.scoringType());

@@ -111,8 +111,9 @@ const ToolRegistration stats{
          QString error;
          const CountryTable countries = CountryTable::loadShipped(&error);
          if (countries.isEmpty()) err(error.isEmpty() ? QString("no country table") : error);
-         const StatisticsRun run = RunStatistics(
-             rules.rows(), contest.header.PWWL, options.antennaAngle, summary.pointsSum, countries);
+         const StatisticsRun run =
+             RunStatistics(std::vector<QsoRecord>(rules.rows()), contest.header.PWWL,
+                           options.antennaAngle, summary.pointsSum, countries);
          for (const QString& line : statisticsLines(run))
              out(line);
          if (!pictures) return 0;

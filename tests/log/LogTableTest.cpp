@@ -344,3 +344,87 @@ TEST(LogTable, CopyIsAConsistentTableWithItsIndexFile) {
     c.open();
     EXPECT_EQ(calls(c), QStringList({"Q9C"}));
 }
+
+// Postings, corrections and deletions anywhere in a band of many rows: every open view,
+// changed row by row, holds what a view opened afterwards reads from the file.
+TEST(LogTable, ViewsChangedRowByRowEqualAViewReadAnew) {
+    Table t;
+    std::vector<QsoRecord> rows;
+    for (int nr = 1; nr <= 1500; ++nr)
+        rows.push_back(
+            qso(nr % 2 ? "144 MHz" : "432 MHz", nr + 10, "Q" + QString::number(nr), nr % 60));
+    t.cursor.appendRecords(rows);
+    LogCursor byCall, byBand;
+    for (LogCursor* c : {&byCall, &byBand}) {
+        c->setTable(t.dir.path(), "log.dat");
+        c->open();
+    }
+    byCall.setIndex("ByCall");
+    ContestFile::setBandRange(byBand, "144 MHz");
+    ASSERT_EQ(byBand.recordCount(), 750);
+    const auto sameAsAnew = [&](const LogCursor& view, const char* step) {
+        LogCursor fresh;
+        fresh.setTable(t.dir.path(), "log.dat");
+        fresh.open();
+        fresh.setIndex(view.indexName());
+        if (&view == &byBand) ContestFile::setBandRange(fresh, "144 MHz");
+        ASSERT_EQ(view.recordCount(), fresh.recordCount()) << step;
+        // Last_updated is wall-clock time: its fields count, not an instant.
+        const auto fields = [](const QsoRecord& r) {
+            QStringList out;
+            for (const QVariant& v : r.values())
+                out << (v.typeId() == QMetaType::QDateTime
+                            ? v.toDateTime().toString("yyyy-MM-dd hh:mm:ss")
+                            : v.toString());
+            return out;
+        };
+        for (size_t i = 0; i < view.rows().size(); ++i)
+            ASSERT_EQ(fields(view.rows()[i]), fields(fresh.rows()[i])) << step << " row " << i;
+    };
+    const struct {
+        const char* step;
+        int nr;
+        QString call;
+    } postings[]{
+        {"sorts first", 1, "Q0FIRST"}, {"sorts last", 9999, "ZZ9Z"}, {"between", 500, "Q5M"}};
+    for (const auto& p : postings) {
+        byBand.appendRecord(qso("144 MHz", p.nr, p.call, 1));
+        EXPECT_EQ(byBand.current().Call, p.call) << p.step; // on the posted row
+        for (const LogCursor* v : {&byCall, &byBand})
+            sameAsAnew(*v, p.step);
+    }
+    // A correction that moves the row to the other end of the band and the call order.
+    ASSERT_TRUE(byBand.locate("Call", "Q0FIRST"));
+    QsoRecord moved = byBand.current();
+    moved.Sent_QSO_number = 20000;
+    moved.Call = "A1AA";
+    ASSERT_TRUE(byBand.updateExisting(moved));
+    for (const LogCursor* v : {&byCall, &byBand})
+        sameAsAnew(*v, "moved");
+    ASSERT_TRUE(byBand.removeRow(byBand.rows()[10].rowId));
+    for (const LogCursor* v : {&byCall, &byBand})
+        sameAsAnew(*v, "deleted");
+    EXPECT_EQ(byBand.recordCount(), 752);
+    EXPECT_EQ(byCall.rows().front().Call, "A1AA");
+    EXPECT_EQ(byBand.rows().back().Sent_QSO_number, 20000);
+}
+
+// A command-line pass reads the rows once, in the view's order, and keeps none of them.
+TEST(LogTable, ReadOnceViewGivesTheRowsWithoutKeepingThem) {
+    Table t;
+    for (int nr : {3, 1, 2})
+        t.cursor.appendRecord(qso("144 MHz", nr, "Q" + QString::number(nr)));
+    t.cursor.appendRecord(qso("432 MHz", 1, "Q9"));
+    LogCursor once;
+    once.setTable(t.dir.path(), "log.dat");
+    once.open();
+    once.setReadOnce(true);
+    ContestFile::setBandRange(once, "144 MHz");
+    QStringList seen;
+    once.forEachRow([&](const QsoRecord& r) { seen << r.Call; });
+    EXPECT_EQ(seen, QStringList({"Q1", "Q2", "Q3"}));
+    EXPECT_EQ(once.bandCounts(), (std::map<QString, int>{{"144 MHz", 3}, {"432 MHz", 1}}));
+    // Looked at as a whole it is an ordinary view, at the range's last row.
+    EXPECT_EQ(calls(once), QStringList({"Q1", "Q2", "Q3"}));
+    EXPECT_EQ(once.current().Call, "Q3");
+}

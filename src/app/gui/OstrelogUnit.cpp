@@ -501,8 +501,8 @@ void T_Ostrelog::showStatistics() {
     summary.contestType = std::uint8_t(contest_.header.scoringType());
     RebuildSummary(summary, rules);
     if (!countries_) countries_ = std::make_unique<CountryTable>(CountryTable::loadShipped());
-    statistika_->showStatistics(rules.rows(), contest_.header.PWWL, summary.pointsSum, *countries_,
-                                contest_.folder());
+    statistika_->showStatistics(std::vector<QsoRecord>(rules.rows()), contest_.header.PWWL,
+                                summary.pointsSum, *countries_, contest_.folder());
 }
 
 TTorvelDockGroup* T_Ostrelog::toolWindow(const QString& section) const {

@@ -1,0 +1,83 @@
+#include "RowList.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+namespace {
+// Rows a chunk holds before it is split: few enough that moving them is cheap, many enough
+// that finding a chunk stays a short search.
+constexpr size_t ChunkRows = 512;
+} // namespace
+
+RowList::Place RowList::place(size_t i) const {
+    Q_ASSERT(i < size_);
+    const auto c =
+        size_t(std::upper_bound(starts_.begin(), starts_.end(), i) - starts_.begin()) - 1;
+    return {c, i - starts_[c]};
+}
+
+RowList::const_iterator RowList::iteratorAt(size_t i) const {
+    if (i >= size_) return end();
+    const Place p = place(i);
+    return {this, i, p.chunk, p.offset};
+}
+
+const QsoRecord& RowList::operator[](size_t i) const {
+    const Place p = place(i);
+    return chunks_[p.chunk][p.offset];
+}
+
+QsoRecord& RowList::at(size_t i) {
+    const Place p = place(i);
+    return chunks_[p.chunk][p.offset];
+}
+
+void RowList::clear() {
+    chunks_.clear();
+    starts_.clear();
+    size_ = 0;
+}
+
+void RowList::push_back(QsoRecord r) {
+    if (chunks_.empty() || chunks_.back().size() >= ChunkRows) {
+        chunks_.emplace_back().reserve(ChunkRows);
+        starts_.push_back(size_);
+    }
+    chunks_.back().push_back(std::move(r));
+    ++size_;
+}
+
+void RowList::insert(size_t at, QsoRecord r) {
+    if (at >= size_) return push_back(std::move(r));
+    const Place p = place(at);
+    std::vector<QsoRecord>& chunk = chunks_[p.chunk];
+    chunk.insert(chunk.begin() + std::ptrdiff_t(p.offset), std::move(r));
+    ++size_;
+    if (chunk.size() > 2 * ChunkRows) {
+        std::vector<QsoRecord> tail(std::make_move_iterator(chunk.begin() + ChunkRows),
+                                    std::make_move_iterator(chunk.end()));
+        chunk.resize(ChunkRows);
+        chunks_.insert(chunks_.begin() + std::ptrdiff_t(p.chunk) + 1, std::move(tail));
+        starts_.insert(starts_.begin() + std::ptrdiff_t(p.chunk) + 1, 0);
+    }
+    renumberFrom(p.chunk + 1);
+}
+
+void RowList::erase(size_t at) {
+    const Place p = place(at);
+    std::vector<QsoRecord>& chunk = chunks_[p.chunk];
+    chunk.erase(chunk.begin() + std::ptrdiff_t(p.offset));
+    --size_;
+    size_t from = p.chunk + 1;
+    if (chunk.empty()) {
+        chunks_.erase(chunks_.begin() + std::ptrdiff_t(p.chunk));
+        starts_.erase(starts_.begin() + std::ptrdiff_t(p.chunk));
+        from = p.chunk;
+    }
+    renumberFrom(from);
+}
+
+void RowList::renumberFrom(size_t chunk) {
+    for (size_t c = chunk; c < chunks_.size(); ++c)
+        starts_[c] = c == 0 ? 0 : starts_[c - 1] + chunks_[c - 1].size();
+}
