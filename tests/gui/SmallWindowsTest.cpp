@@ -147,8 +147,9 @@ TEST_F(DockLayoutTest, AboutBoxShowsTheVersionLine) {
     // The splash's version, then the build's git revision when it has one.
     EXPECT_TRUE(version.startsWith(T_Uvod::versionLabel())) << version.toStdString();
     EXPECT_TRUE(version.startsWith("Version "));
-    if (!Platform::revisionText().isEmpty())
+    if (!Platform::revisionText().isEmpty()) {
         EXPECT_TRUE(version.endsWith(" (git " + Platform::revisionText() + ")"));
+    }
 }
 
 TEST_F(DockLayoutTest, SixContestsOpenedInTurnLeaveTheLastFiveInTheFileMenu) {
