@@ -300,7 +300,7 @@ TEST_F(DockLayoutTest, LayoutRoundTripsThroughARestart) {
         if (s != "GeneralOptions" && ini.valueExists(s, "Floating") && !s.startsWith('_'))
             order << s;
     EXPECT_EQ(order, QStringList({"Clock", "KeyerStatus", "QSOMap", "PacketSpots",
-                                  "ParitalCallSearch", "BandMap", "LogForm"}));
+                                  "ParitalCallSearch", "ChatForm", "BandMap", "LogForm"}));
     EXPECT_EQ(ini.readString("BandMap", "FormParent"), "DockSite1");
     EXPECT_FALSE(ini.valueExists("GeneralOptions", "EdgeSize")); // read, never written
     EXPECT_FALSE(ini.valueExists("Clock", "FormParent"));
