@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <vector>
 
 const std::initializer_list<T_KeyboardShortcuts::Group>& T_KeyboardShortcuts::groups() {
     static const std::initializer_list<Group> card = {
@@ -30,7 +31,14 @@ const std::initializer_list<T_KeyboardShortcuts::Group>& T_KeyboardShortcuts::gr
     return card;
 }
 
-T_KeyboardShortcuts::T_KeyboardShortcuts(QWidget* parent) : QDialog(parent) {
+const T_KeyboardShortcuts::Group& T_KeyboardShortcuts::rotatorGroup() {
+    static const Group keys = {
+        "Antenna rotator",
+        {{"Alt+F12", "= turn antenna to the heading"}, {"Ctrl+F12", "= stop antenna"}}};
+    return keys;
+}
+
+T_KeyboardShortcuts::T_KeyboardShortcuts(bool withRotator, QWidget* parent) : QDialog(parent) {
     setObjectName("T_KeyboardShortcuts");
     setWindowTitle("Keyboard shortcuts");
     QFont font("Arial");
@@ -39,7 +47,12 @@ T_KeyboardShortcuts::T_KeyboardShortcuts(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(16);
     int row = 0;
-    for (const Group& g : groups()) {
+    std::vector<const Group*> shown;
+    for (const Group& g : groups())
+        shown.push_back(&g);
+    if (withRotator) shown.push_back(&rotatorGroup());
+    for (const Group* group : shown) {
+        const Group& g = *group;
         auto* title = new QLabel(g.title, this);
         QFont bold = font;
         bold.setBold(true);

@@ -129,7 +129,15 @@ TEST_F(DockLayoutTest, AltHShowsTheShortcutCardAnyKeyClosesItAndTheCallHasTheFoc
         texts << l->text();
     EXPECT_TRUE(texts.contains("Alt+W/F11"));
     EXPECT_TRUE(texts.contains("= toggle CW/SSB monitor ON/OFF"));
+    EXPECT_FALSE(texts.contains("Alt+F12")); // no rotator, no rotator keys
     EXPECT_EQ(card.font().pixelSize(), 15);
+    T_KeyboardShortcuts withRotator(true);
+    QStringList rotatorTexts;
+    for (QLabel* l : withRotator.findChildren<QLabel*>())
+        rotatorTexts << l->text();
+    EXPECT_TRUE(rotatorTexts.contains("Antenna rotator"));
+    EXPECT_TRUE(rotatorTexts.contains("Alt+F12"));
+    EXPECT_TRUE(rotatorTexts.contains("Ctrl+F12"));
 }
 
 TEST_F(DockLayoutTest, AboutBoxShowsTheVersionLine) {

@@ -918,7 +918,7 @@ void T_Ostrelog::saveToolWindows() {
 }
 
 void T_Ostrelog::showShortcuts() {
-    T_KeyboardShortcuts card(this);
+    T_KeyboardShortcuts card(logForm_->rotator() != nullptr, this);
     runModal(card);
     focusCall();
 }
