@@ -1,6 +1,7 @@
 // The cluster in the running program: spots of a local node marked against a real contest
 // log, "Add to BandMap", "SPOT", the options' host list, and the windows' saved places.
 #include "../cluster/SpotLines.h"
+#include "common/HomeFixture.h"
 
 #include "app/gui/OstrelogUnit.h"
 #include "cat/Station.h"
@@ -53,22 +54,8 @@ struct Node {
     QString entry() const { return "127.0.0.1:" + QString::number(server.serverPort()); }
 };
 
-struct ClusterInMainWindow : ::testing::Test {
-    QTemporaryDir home;
-    RecordingPrompter prompter;
-    ScriptedFileChooser files;
-    ManualClock clock{QDateTime(QDate(2016, 5, 8), QTime(9, 30), Qt::UTC)};
-    void SetUp() override {
-        Platform::setHomeFolder(home.path());
-        Platform::setPrompter(&prompter);
-        Platform::setFiles(&files);
-        Platform::setClock(&clock);
-    }
-    void TearDown() override {
-        Platform::setPrompter(nullptr);
-        Platform::setFiles(nullptr);
-        Platform::setClock(nullptr);
-    }
+struct ClusterInMainWindow : HomeFixture {
+    ClusterInMainWindow() : HomeFixture(QDateTime(QDate(2016, 5, 8), QTime(9, 30), Qt::UTC)) {}
     IniFile settings() const { return IniFile(home.filePath("Ostrelog.ini")); }
     // A contest on 144 MHz and 1,3 GHz holding a real 1,3 GHz log, reopened at the start.
     void makeContest() {

@@ -2,6 +2,7 @@
 // The main window's tool windows under test: a home folder of their own and the operator's
 // mouse on the groups. Shared by the offscreen tests and those under a real X server.
 #include "app/gui/OstrelogUnit.h"
+#include "common/HomeFixture.h"
 #include "common/TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -15,24 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-struct DockLayoutTest : ::testing::Test {
-    QTemporaryDir home;
-    RecordingPrompter prompter;
-    ScriptedFileChooser files;
-    ManualClock clock{QDateTime(QDate(2026, 5, 2), QTime(14, 7), Qt::UTC)};
-    void SetUp() override {
-        Platform::setHomeFolder(home.path());
-        Platform::setPrompter(&prompter);
-        Platform::setFiles(&files);
-        Platform::setClock(&clock);
-    }
-    void TearDown() override {
-        Platform::setPrompter(nullptr);
-        Platform::setFiles(nullptr);
-        Platform::setClock(nullptr);
-    }
-    QString iniPath() const { return home.filePath("Ostrelog.ini"); }
-};
+struct DockLayoutTest : HomeFixture {};
 
 // A mouse event as the operator's hand makes it: local and screen position, held buttons.
 inline void mouse(QWidget* w, QEvent::Type type, QPoint local, QPoint global,

@@ -2,6 +2,7 @@
 #include "app/gui/UvodUnit.h"
 #include "cat/Station.h"
 #include "cluster/gui/ClusterControl.h"
+#include "common/HomeFixture.h"
 #include "common/TestSupport.h"
 #include "keyer/gui/KeyerControl.h"
 #include "keyer/gui/KeyerStatusUnit.h"
@@ -41,22 +42,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct MainWindowTest : ::testing::Test {
-    QTemporaryDir home;
-    RecordingPrompter prompter;
-    ScriptedFileChooser files;
-    ManualClock clock{QDateTime(QDate(2026, 5, 2), QTime(14, 7), Qt::UTC)};
-    void SetUp() override {
-        Platform::setHomeFolder(home.path());
-        Platform::setPrompter(&prompter);
-        Platform::setFiles(&files);
-        Platform::setClock(&clock);
-    }
-    void TearDown() override {
-        Platform::setPrompter(nullptr);
-        Platform::setFiles(nullptr);
-        Platform::setClock(nullptr);
-    }
+struct MainWindowTest : HomeFixture {
     QString makeContest(const QString& name = "c.vhf") {
         const QString path = home.filePath(name);
         ContestFile c;

@@ -1,6 +1,7 @@
 #include "app/gui/OstrelogUnit.h"
 #include "cat/CATFunctions.h"
 #include "cluster/ChatEndpoint.h"
+#include "common/HomeFixture.h"
 #include "common/PtyPair.h"
 #include "common/TestSupport.h"
 #include "keyer/gui/KeyerControl.h"
@@ -38,24 +39,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct SettingsDialogsTest : ::testing::Test {
-    QTemporaryDir home;
-    RecordingPrompter prompter;
-    ScriptedFileChooser files;
-    ManualClock clock{QDateTime(QDate(2026, 5, 2), QTime(14, 7), Qt::UTC)};
-    void SetUp() override {
-        Platform::setHomeFolder(home.path());
-        Platform::setPrompter(&prompter);
-        Platform::setFiles(&files);
-        Platform::setClock(&clock);
-    }
-    void TearDown() override {
-        Platform::setPrompter(nullptr);
-        Platform::setFiles(nullptr);
-        Platform::setClock(nullptr);
-    }
-    QString iniPath() const { return home.filePath("Ostrelog.ini"); }
-};
+struct SettingsDialogsTest : HomeFixture {};
 
 void typeInto(QLineEdit* e, const QString& text) {
     e->selectAll();

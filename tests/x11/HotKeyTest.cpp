@@ -1,5 +1,6 @@
 #include "X11Display.h"
 #include "app/gui/OstrelogUnit.h"
+#include "common/HomeFixture.h"
 #include "common/PtyPair.h"
 #include "common/TestSupport.h"
 #include "log/gui/LogUnit.h"
@@ -61,24 +62,12 @@ struct OtherClient {
     }
 };
 
-struct HotKeyTest : ::testing::Test {
-    QTemporaryDir home;
-    RecordingPrompter prompter;
-    ScriptedFileChooser files;
-    ManualClock clock{QDateTime(QDate(2026, 5, 2), QTime(14, 7), Qt::UTC)};
+struct HotKeyTest : HomeFixture {
     void SetUp() override {
         if (!X11Display::why().isEmpty()) GTEST_SKIP() << X11Display::why().toStdString();
         if (QStandardPaths::findExecutable("xdotool").isEmpty())
             GTEST_SKIP() << "xdotool is not installed";
-        Platform::setHomeFolder(home.path());
-        Platform::setPrompter(&prompter);
-        Platform::setFiles(&files);
-        Platform::setClock(&clock);
-    }
-    void TearDown() override {
-        Platform::setPrompter(nullptr);
-        Platform::setFiles(nullptr);
-        Platform::setClock(nullptr);
+        HomeFixture::SetUp();
     }
     // A contest to type into, and the global key switched on or off.
     void settings(bool globalKey) {
