@@ -20,6 +20,7 @@ class THamlib : public TStation {
     const HamlibModel& model() const { return model_; }
 
     bool OpensOwnLine() const override { return true; }
+    bool OpensNetworkLine() const override { return model_.network; }
     void Open(const QString& port, int baud) override;
     void SetMode(int code) override;
     void SetFrequency(double kHz) override;

@@ -61,6 +61,8 @@ class TStation {
     // Drivers that open the radio's line themselves (through a library) take its name here
     // (a serial device, or host:port for a daemon) and the owner leaves its CAT port closed.
     virtual bool OpensOwnLine() const { return false; }
+    // Of those, the ones that reach the radio through a daemon at host:port, not a serial line.
+    virtual bool OpensNetworkLine() const { return false; }
     virtual void Open(const QString& port, int baud);
 
     // The most bytes kept waiting for a reply: what one poll interval carries at the

@@ -1,6 +1,7 @@
 // A local TCP server plays a cluster node: it sends a login prompt with telnet negotiation,
 // spot lines in chunks split anywhere, and closes; the connection answers and reports.
 #include "SpotLines.h"
+#include "common/LocalNode.h"
 
 #include "cluster/ClusterConnection.h"
 #include "cluster/SpotTables.h"
@@ -13,24 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Node {
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    QByteArray received;
-    Node() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            peer = server.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += peer->readAll(); });
-        });
-    }
-    QString entry() const { return "127.0.0.1:" + QString::number(server.serverPort()); }
-    void send(const QByteArray& bytes) {
-        peer->write(bytes);
-        peer->flush();
-    }
-};
-
 template <typename Pred> bool waitFor(Pred done) {
     for (int i = 0; i < 500 && !done(); ++i)
         QTest::qWait(10);
@@ -39,7 +22,7 @@ template <typename Pred> bool waitFor(Pred done) {
 } // namespace
 
 TEST(ClusterNode, SpotsArriveWhateverTheChunksAndTheNodeClosing) {
-    Node node;
+    LocalNode node;
     ASSERT_TRUE(node.server.isListening());
     ClusterConnection c;
     std::vector<SpotText> spots;
@@ -116,7 +99,7 @@ TEST(ClusterNode, ARefusedConnectionReportsClosed) {
 // line and a node's short answer, sent a few bytes at a time: the spot tables take what the
 // columns give.
 TEST(ClusterNode, RealNodeLinesFillTheSpotTables) {
-    Node node;
+    LocalNode node;
     ClusterConnection c;
     SpotTables tables;
     std::vector<SpotIntake> intake;

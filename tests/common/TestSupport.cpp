@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "PtyPair.h"
+
 #include "platform/Text8.h"
 
 #include <QDir>
@@ -23,6 +25,17 @@ ToolResult runTool(const QStringList& args, const QString& home) {
     ToolResult r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = Text8::decode(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+ToolResult runToolAlongside(const QStringList& args, int timeoutMs) {
+    QProcess p;
+    p.start(OSTRELOG_TOOL_PATH, args);
+    waitUntil([&] { return p.state() == QProcess::NotRunning; }, timeoutMs);
+    ToolResult r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLatin1(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
 }

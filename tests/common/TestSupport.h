@@ -13,6 +13,9 @@ struct ToolResult {
     QStringList lines() const;
 };
 ToolResult runTool(const QStringList& args, const QString& home = {});
+// The same, while this process keeps its event loop going (a radio or daemon it plays or
+// talks to); the output read as Latin-1.
+ToolResult runToolAlongside(const QStringList& args, int timeoutMs);
 
 // How the writes of a tool run are made to fail, each by the system itself:
 // ReadOnlyFolder: the folder is mounted read-only for the run (EROFS, also for root);

@@ -1,6 +1,7 @@
 // Spots and skeds announced from the log window: the spot goes to a cluster node (a local TCP
 // server), the sked to the chat (loopback), each through the dialog as the operator types it.
 #include "LogFormFixture.h"
+#include "common/LocalNode.h"
 
 #include "cat/Station.h"
 #include "cluster/gui/ClusterControl.h"
@@ -14,20 +15,6 @@
 #include <QTextBlock>
 
 namespace {
-struct Node {
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    QByteArray received;
-    Node() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            peer = server.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += peer->readAll(); });
-        });
-    }
-    QString entry() const { return "127.0.0.1:" + QString::number(server.serverPort()); }
-};
-
 struct AnnounceTest : LogFormTest {
     std::unique_ptr<TClusterControl> control;
     int dialogs = 0;
@@ -87,7 +74,7 @@ TEST_F(AnnounceTest, AltAAnnouncesTheLastQsoOnlyWhileTheClusterIsConnected) {
     appendQso("Q2CD", 2, 50);
     form->refreshTables();
     form->station()->SetFrequency(432200.0);
-    Node node;
+    LocalNode node;
 
     // Not connected: no dialog, nothing sent.
     whenDialogOpens([](T_AddSpot& d) { d.reject(); });

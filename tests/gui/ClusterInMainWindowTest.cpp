@@ -2,6 +2,7 @@
 // log, "Add to BandMap", "SPOT", the options' host list, and the windows' saved places.
 #include "../cluster/SpotLines.h"
 #include "common/HomeFixture.h"
+#include "common/LocalNode.h"
 
 #include "app/gui/OstrelogUnit.h"
 #include "cat/Station.h"
@@ -38,21 +39,6 @@ QVariant cell(const T_PacketSpots& list, int row, int column, int role = Qt::Dis
     const QAbstractItemModel* m = list.RxDBGrid1->model();
     return m->data(m->index(row, column), role);
 }
-
-// A local TCP server playing the cluster node.
-struct Node {
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    QByteArray received;
-    Node() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            peer = server.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += peer->readAll(); });
-        });
-    }
-    QString entry() const { return "127.0.0.1:" + QString::number(server.serverPort()); }
-};
 
 struct ClusterInMainWindow : HomeFixture {
     ClusterInMainWindow() : HomeFixture(QDateTime(QDate(2016, 5, 8), QTime(9, 30), Qt::UTC)) {}
@@ -93,7 +79,7 @@ void typeInto(QLineEdit* e, const QString& text) {
 // worked (red in the list, the dupe colour on the band map); the log window's view stays.
 TEST_F(ClusterInMainWindow, SpotsAreMarkedWorkedAgainstTheContestLog) {
     makeContest();
-    Node node;
+    LocalNode node;
     {
         IniFile s = settings();
         s.writeInteger("DXClusterList", "ClusterCount", 1);
@@ -159,7 +145,7 @@ TEST_F(ClusterInMainWindow, SpotsAreMarkedWorkedAgainstTheContestLog) {
 // station itself; "SPOT" hands over to the announce dialog only while connected.
 TEST_F(ClusterInMainWindow, AddToBandMapAndTheSpotButton) {
     makeContest();
-    Node node;
+    LocalNode node;
     T_Ostrelog w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -222,7 +208,7 @@ TEST_F(ClusterInMainWindow, AddToBandMapAndTheSpotButton) {
 // places and visibility come back after a restart.
 TEST_F(ClusterInMainWindow, OptionsReachTheClusterWindowAndLayoutsSurviveARestart) {
     makeContest();
-    Node node;
+    LocalNode node;
     QRect placed(60, 70, 640, 420);
     {
         T_Ostrelog w;

@@ -1,5 +1,6 @@
 // The cluster windows as the operator uses them, with a local TCP server playing the node.
 #include "../cluster/SpotLines.h"
+#include "common/LocalNode.h"
 
 #include "cluster/gui/BandMapUnit.h"
 #include "cluster/gui/DXClusterUnit.h"
@@ -26,20 +27,6 @@ QVariant cell(const T_PacketSpots& list, int row, int column, int role = Qt::Dis
     const QAbstractItemModel* m = list.RxDBGrid1->model();
     return m->data(m->index(row, column), role);
 }
-
-struct Node {
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    QByteArray received;
-    Node() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            peer = server.nextPendingConnection();
-            QObject::connect(peer, &QTcpSocket::readyRead, [this] { received += peer->readAll(); });
-        });
-    }
-    QString entry() const { return "127.0.0.1:" + QString::number(server.serverPort()); }
-};
 
 struct Windows {
     SpotTables spots;
@@ -69,7 +56,7 @@ struct Windows {
 } // namespace
 
 TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
-    Node node;
+    LocalNode node;
     Windows w;
     Options options;
     options.dxClusters = {"dx.example.net:7300", node.entry()};
@@ -164,7 +151,7 @@ TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
 }
 
 TEST(ClusterWindows, DxcLogsInToTheDefaultClusterAndColoursTheCaption) {
-    Node node;
+    LocalNode node;
     Windows w;
     RecordingPrompter prompter;
     std::vector<QColor> colours;
@@ -188,7 +175,7 @@ TEST(ClusterWindows, DxcLogsInToTheDefaultClusterAndColoursTheCaption) {
     EXPECT_EQ(prompter.messages.size(), 1);
 
     // No connection within the 30 s: the message and red; a later connection sends no login.
-    Node slow;
+    LocalNode slow;
     T_DXCluster late(w.spots);
     late.stationCall = [] { return QString("S51ABC"); };
     std::vector<QColor> lateColours;

@@ -1,6 +1,7 @@
 // The log window with radios and rotators through Hamlib, against real daemons (rigctld and
 // rotctld with Hamlib's dummies) and against daemons that never answer or answer garbage.
 #include "LogFormFixture.h"
+#include "common/HomeFixture.h"
 
 #include "app/gui/OstrelogUnit.h"
 #include "cat/Hamlib.h"
@@ -158,19 +159,7 @@ TEST_F(HamlibLogTest, SilentOrGarbledDaemonLeavesTheEntryLineQuick) {
 }
 
 namespace {
-struct HamlibCaptionTest : ::testing::Test {
-    QTemporaryDir home;
-    RecordingPrompter prompter;
-    ManualClock clock{QDateTime(QDate(2026, 5, 2), QTime(14, 7), Qt::UTC)};
-    void SetUp() override {
-        Platform::setHomeFolder(home.path());
-        Platform::setPrompter(&prompter);
-        Platform::setClock(&clock);
-    }
-    void TearDown() override {
-        Platform::setPrompter(nullptr);
-        Platform::setClock(nullptr);
-    }
+struct HamlibCaptionTest : HomeFixture {
     QColor caption(T_Ostrelog& w) { return w.button("CAT")->palette().color(QPalette::ButtonText); }
     // Ticks pass until the caption has this colour.
     bool tickUntil(T_Ostrelog& w, const QColor& colour, int ticks = 20) {

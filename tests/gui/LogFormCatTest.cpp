@@ -1,6 +1,7 @@
 // The log window on a real serial line to a simulated radio: the radio follows the log and
 // the log follows the radio.
 #include "LogFormFixture.h"
+#include "common/HomeFixture.h"
 
 #include "app/gui/OstrelogUnit.h"
 #include "cat/Station.h"
@@ -190,19 +191,7 @@ TEST_F(LogFormCatTest, SwitchingOffGoesBackToNoRadio) {
 }
 
 namespace {
-struct CatButtonTest : ::testing::Test {
-    QTemporaryDir home;
-    RecordingPrompter prompter;
-    ManualClock clock{QDateTime(QDate(2026, 5, 2), QTime(14, 7), Qt::UTC)};
-    void SetUp() override {
-        Platform::setHomeFolder(home.path());
-        Platform::setPrompter(&prompter);
-        Platform::setClock(&clock);
-    }
-    void TearDown() override {
-        Platform::setPrompter(nullptr);
-        Platform::setClock(nullptr);
-    }
+struct CatButtonTest : HomeFixture {
     QColor caption(T_Ostrelog& w) { return w.button("CAT")->palette().color(QPalette::ButtonText); }
 };
 } // namespace

@@ -7,20 +7,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
-// Runs the tool while this process keeps its event loop (the daemons' clients) going.
-ToolResult runToolAlongside(const QStringList& args) {
-    QProcess p;
-    p.start(OSTRELOG_TOOL_PATH, args);
-    waitUntil([&] { return p.state() == QProcess::NotRunning; }, 60000);
-    ToolResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLatin1(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
-} // namespace
-
 TEST(ToolHamlib, RigModelsListsOursThenHamlibsByNumber) {
     const ToolResult r = runTool({"rig-models"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -48,14 +34,15 @@ TEST(ToolHamlib, RigThroughRigctldPrintsAndTunes) {
     HamlibDaemon daemon(HamlibDaemon::Rig);
     if (!daemon.ok()) GTEST_SKIP() << daemon.why().toStdString();
     daemon.client({"F", "144300000", "M", "USB", "0"});
-    ToolResult r =
-        runToolAlongside({"rig", "--hamlib", "2", "--port", daemon.address(), "--seconds", "1"});
+    ToolResult r = runToolAlongside(
+        {"rig", "--hamlib", "2", "--port", daemon.address(), "--seconds", "1"}, 60000);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.lines().contains("freq=144300")) << r.out.toStdString();
     EXPECT_TRUE(r.lines().contains("mode=USB")) << r.out.toStdString();
 
     r = runToolAlongside({"rig", "--hamlib", "2", "--port", daemon.address(), "--set-freq",
-                          "432200.5", "--set-mode", "CW", "--seconds", "1"});
+                          "432200.5", "--set-mode", "CW", "--seconds", "1"},
+                         60000);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.lines().contains("freq=432200.5")) << r.out.toStdString();
     EXPECT_TRUE(r.lines().contains("mode=CW")) << r.out.toStdString();
@@ -63,7 +50,8 @@ TEST(ToolHamlib, RigThroughRigctldPrintsAndTunes) {
 
     // Nobody listening: Hamlib's reason and the usual failure.
     daemon.stop();
-    r = runToolAlongside({"rig", "--hamlib", "2", "--port", daemon.address(), "--seconds", "1"});
+    r = runToolAlongside({"rig", "--hamlib", "2", "--port", daemon.address(), "--seconds", "1"},
+                         60000);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("no answer from the radio")) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
@@ -82,31 +70,31 @@ TEST(ToolHamlib, RotateTurnsToAHeadingOrALocatorAndReadsIt) {
     HamlibDaemon daemon(HamlibDaemon::Rotator);
     if (!daemon.ok()) GTEST_SKIP() << daemon.why().toStdString();
     const QStringList rotator{"--rotator", "2", "--port", daemon.address()};
-    ToolResult r = runToolAlongside(QStringList{"rotate", "--get"} + rotator);
+    ToolResult r = runToolAlongside(QStringList{"rotate", "--get"} + rotator, 60000);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.lines(), QStringList({"heading=0"}));
 
-    r = runToolAlongside(QStringList{"rotate", "--to", "12"} + rotator);
+    r = runToolAlongside(QStringList{"rotate", "--to", "12"} + rotator, 60000);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.lines(), QStringList({"heading=12"}));
     EXPECT_EQ(daemon.client({"p"}).split('\n').value(0).toDouble(), 12.0);
 
     // From JN75DS to JN77KX: the heading the log window shows for that QSO.
     const int target = Azimuth("JN75DS", "JN77KX");
-    r = runToolAlongside(QStringList{"rotate", "--locator", "jn77kx", "--from", "JN75DS"} +
-                         rotator);
+    r = runToolAlongside(QStringList{"rotate", "--locator", "jn77kx", "--from", "JN75DS"} + rotator,
+                         60000);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.lines(), QStringList({"heading=" + QString::number(target)}));
 
     // Not there within the time given: the heading reached, and exit 1.
-    r = runToolAlongside(QStringList{"rotate", "--to", "200", "--seconds", "1.5"} + rotator);
+    r = runToolAlongside(QStringList{"rotate", "--to", "200", "--seconds", "1.5"} + rotator, 60000);
     EXPECT_EQ(r.exitCode, 1);
     ASSERT_EQ(r.lines().size(), 1);
     EXPECT_TRUE(r.lines()[0].startsWith("heading=")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("did not reach 200")) << r.err.toStdString();
 
     daemon.stop();
-    r = runToolAlongside(QStringList{"rotate", "--get"} + rotator);
+    r = runToolAlongside(QStringList{"rotate", "--get"} + rotator, 60000);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains("Hamlib NET rotctl")) << r.err.toStdString();

@@ -44,20 +44,6 @@ TEST(ToolRigTelegram, PrintsTheBytesOfEachModel) {
     }
 }
 
-namespace {
-// Runs the tool while this process plays the radio.
-ToolResult runToolAlongside(const QStringList& args) {
-    QProcess p;
-    p.start(OSTRELOG_TOOL_PATH, args);
-    waitUntil([&] { return p.state() == QProcess::NotRunning; }, 30000);
-    ToolResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLatin1(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
-} // namespace
-
 TEST(ToolRig, ReportsWhatTheRadioSaysAndTunesIt) {
     struct Case {
         const char* model;
@@ -104,7 +90,8 @@ TEST(ToolRig, ReportsWhatTheRadioSaysAndTunesIt) {
         radio.mode = c.radioMode;
         const ToolResult r = runToolAlongside(
             QStringList{"rig", "--model", c.model, "--port", pair.endA(), "--seconds", "1"} +
-            c.extra);
+                c.extra,
+            30000);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         for (const QString& line : c.expected)
             EXPECT_TRUE(r.lines().contains(line)) << r.out.toStdString();
@@ -119,8 +106,8 @@ TEST(ToolRig, SilenceAndBadPortsFail) {
     if (!pair.ok()) GTEST_SKIP() << pair.why().toStdString();
     RadioSimulator radio("FT-817", pair.endB());
     radio.answering = false;
-    ToolResult r =
-        runToolAlongside({"rig", "--model", "FT-817", "--port", pair.endA(), "--seconds", "0.8"});
+    ToolResult r = runToolAlongside(
+        {"rig", "--model", "FT-817", "--port", pair.endA(), "--seconds", "0.8"}, 30000);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.trimmed(), "no answer from the radio");
     EXPECT_TRUE(r.out.isEmpty());

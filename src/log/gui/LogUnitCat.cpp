@@ -3,7 +3,6 @@
 #include "LogUnit.h"
 
 #include "cat/CATFunctions.h"
-#include "cat/HamlibStation.h"
 #include "cat/Rotator.h"
 #include "cat/Station.h"
 #include "core/Bands.h"
@@ -84,8 +83,7 @@ void T_LogForm::switchCat(bool on, const QString& model, int baud) {
 }
 
 void T_LogForm::openStationLine(const QString& catPortName, int baud) {
-    const auto* hamlib = dynamic_cast<const THamlib*>(station_.get());
-    if (hamlib && hamlib->model().network) {
+    if (station_->OpensNetworkLine()) {
         station_->Open(options.rigctldAddress, 0);
         return;
     }
