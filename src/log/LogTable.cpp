@@ -1,10 +1,12 @@
 #include "LogTable.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -14,6 +16,8 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/FileWrite.h"
@@ -368,8 +372,72 @@ bool quickCheckOk(sqlite3* db) {
     }
 }
 
-// Checks that the file is a sound log table; throws Damaged or Other.
-void verify(sqlite3* db, const QString& path) {
+// A table found sound by the whole check is not checked again while its file is exactly as it
+// was then: the check reads every page, which is most of what opening a large log costs. What
+// was checked is remembered in the user's cache folder, never beside the contest.
+namespace Checked {
+struct State {
+    QByteArray text; // identity, size, times and the engine's change counter
+    timespec modified, changed;
+};
+
+// None while a journal is left (the next read plays it back) or the file cannot be read.
+std::optional<State> fileState(const QString& path) {
+    if (QFileInfo::exists(path + "-journal")) return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    char counter[4] = {};
+    const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, counter, 4, 24) == 4;
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    const QString text = QString("%1 %2 %3.%4 %5.%6 %7")
+                             .arg(st.st_ino)
+                             .arg(st.st_size)
+                             .arg(st.st_mtim.tv_sec)
+                             .arg(st.st_mtim.tv_nsec)
+                             .arg(st.st_ctim.tv_sec)
+                             .arg(st.st_ctim.tv_nsec)
+                             .arg(QString::fromLatin1(QByteArray(counter, 4).toHex()));
+    return State{text.toLatin1(), st.st_mtim, st.st_ctim};
+}
+
+QString stampPath(const QString& path) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty()) return {};
+    const QByteArray key = QFileInfo(path).absoluteFilePath().toUtf8();
+    return cache + "/Ostrelog/table-checks/" +
+           QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex();
+}
+
+bool unchangedSince(const QString& path) {
+    const QString stamp = stampPath(path);
+    const auto state = fileState(path);
+    if (stamp.isEmpty() || !state) return false;
+    QFile f(stamp);
+    return f.open(QIODevice::ReadOnly) && f.readAll() == state->text;
+}
+
+void remember(const QString& path) {
+    const QString stamp = stampPath(path);
+    const auto state = fileState(path);
+    timespec now{};
+    if (stamp.isEmpty() || !state || ::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return;
+    // File times come from the coarse clock: a file changed in this same tick could change
+    // again without its times moving, so it is remembered only once the tick is over.
+    auto before = [&](const timespec& t) {
+        return t.tv_sec < now.tv_sec || (t.tv_sec == now.tv_sec && t.tv_nsec < now.tv_nsec);
+    };
+    if (!before(state->modified) || !before(state->changed)) return;
+    QDir().mkpath(QFileInfo(stamp).absolutePath());
+    // Only a cache: a stamp that cannot be written means the next open checks again.
+    FileWrite::replace(stamp, state->text);
+}
+} // namespace Checked
+
+// Checks that the file is a sound log table; throws Damaged or Other. whole: also reads every
+// page for damage, unless the file is as it was when last found sound.
+void verify(sqlite3* db, const QString& path, bool whole = true) {
     int tables = 0;
     bool hasLog = false;
     try {
@@ -388,6 +456,7 @@ void verify(sqlite3* db, const QString& path) {
             throw TableError(TableError::Damaged, "The log table is empty or truncated");
         throw TableError(TableError::Other, "Not a log table: " + path);
     }
+    if (!whole) return;
     if (!quickCheckOk(db))
         throw TableError(TableError::Damaged, "database disk image is malformed");
 }
@@ -406,13 +475,12 @@ class SharedTable {
     };
 
     explicit SharedTable(const QString& path) : path_(path) {
+        const bool checked = Checked::unchangedSince(path);
         db_ = openDb(path, SQLITE_OPEN_READWRITE);
         try {
-            verify(db_, path);
+            verify(db_, path, !checked);
+            if (!checked) Checked::remember(path);
             setDurable(db_);
-            // Room for the pages of a large log, so that reading a band again and posting
-            // into it do not go back to the file.
-            exec(db_, "PRAGMA cache_size=-8192");
             dataVersion_ = readDataVersion();
         } catch (...) {
             dataVersionStmt_.reset();
@@ -450,6 +518,7 @@ class SharedTable {
     }
 
     qint64 insert(const QsoRecord& r) {
+        writing();
         Stmt& s =
             prepared(insert_, QString("INSERT INTO %1 VALUES(%2)")
                                   .arg(kTable, QString("?,").repeated(ColumnCount - 1) + "?"));
@@ -464,6 +533,7 @@ class SharedTable {
 
     // One statement, so a row is either all old or all new; false when the row is gone.
     bool update(const QsoRecord& r) {
+        writing();
         std::optional<QsoRecord> old = stored(r.rowId);
         if (!old) return false;
         QStringList sets;
@@ -481,6 +551,7 @@ class SharedTable {
     }
 
     bool remove(qint64 rowId) {
+        writing();
         std::optional<QsoRecord> old = stored(rowId);
         if (!old) return false;
         Stmt& s = prepared(remove_, QString("DELETE FROM %1 WHERE rowid=?").arg(kTable));
@@ -506,6 +577,7 @@ class SharedTable {
     // Several writes as one transaction: all of them or none. Every cursor reloads afterwards
     // rather than replaying a long list of changes.
     template <typename F> void inTransaction(F&& writes) {
+        writing();
         exec(db_, "BEGIN IMMEDIATE");
         try {
             writes();
@@ -553,6 +625,7 @@ class SharedTable {
     }
 
     void transaction(const std::function<void()>& work) {
+        writing();
         exec(db_, "BEGIN IMMEDIATE");
         try {
             work();
@@ -573,6 +646,14 @@ class SharedTable {
         Stmt& s;
         ~Finished() { s.reset(); }
     };
+    // A program that writes (the log window) keeps the pages of a large log, so that posting
+    // into a band and reading it again do not go back to the file; a single pass (a command)
+    // does better with the engine's small default.
+    void writing() {
+        if (largeCache_) return;
+        exec(db_, "PRAGMA cache_size=-8192");
+        largeCache_ = true;
+    }
     Stmt& prepared(std::unique_ptr<Stmt>& slot, const QString& sql) {
         if (!slot) slot = std::make_unique<Stmt>(db_, sql);
         return *slot;
@@ -600,6 +681,7 @@ class SharedTable {
     QString path_;
     sqlite3* db_ = nullptr;
     qint64 dataVersion_ = 0;
+    bool largeCache_ = false;
     qint64 generation_ = 0;
     qint64 reloadGeneration_ = 0;
     std::vector<Change> changes_;

@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 QsoRecord qso(const QString& band, int nr, const QString& call, int minute = 0) {
@@ -35,6 +37,25 @@ struct Table {
         cursor.open();
     }
 };
+
+// Overwrites two pages in the middle of the rows of a table whose rows have remarks of 20 'r's
+// (stored on the row pages only); the file keeps its size. False when there are too few pages.
+bool overwriteTwoRowPages(const QString& dat) {
+    QByteArray bytes = readAll(dat);
+    const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+    if (pageSize < 512) return false;
+    std::vector<int> rowPages;
+    for (qsizetype at = bytes.indexOf(QByteArray(20, 'r')); at >= 0;
+         at = bytes.indexOf(QByteArray(20, 'r'), at + 20)) {
+        const int page = int(at / pageSize);
+        if (rowPages.empty() || rowPages.back() != page) rowPages.push_back(page);
+    }
+    if (rowPages.size() <= 20) return false;
+    for (int page : {rowPages[rowPages.size() / 2], rowPages[rowPages.size() / 2 + 3]})
+        bytes.replace(qsizetype(page) * pageSize, pageSize, QByteArray(pageSize, char(0xA5)));
+    writeAll(dat, bytes);
+    return true;
+}
 
 QStringList calls(const LogCursor& c) {
     QStringList out;
@@ -291,22 +312,7 @@ TEST(LogTable, RepairGoesOnPastDamageInTheMiddle) {
     }
     t.cursor.appendRecords(rows);
     t.cursor.close();
-    QByteArray bytes = readAll(t.dat);
-    const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
-    ASSERT_GE(pageSize, 512);
-    // The pages holding rows (the remarks are stored there only), in file order.
-    std::vector<int> rowPages;
-    for (qsizetype at = bytes.indexOf(QByteArray(20, 'r')); at >= 0;
-         at = bytes.indexOf(QByteArray(20, 'r'), at + 20)) {
-        const int page = int(at / pageSize);
-        if (rowPages.empty() || rowPages.back() != page) rowPages.push_back(page);
-    }
-    ASSERT_GT(rowPages.size(), 20u);
-    // Two pages in the middle are overwritten.
-    const std::vector<int> hit{rowPages[rowPages.size() / 2], rowPages[rowPages.size() / 2 + 3]};
-    for (int page : hit)
-        bytes.replace(qsizetype(page) * pageSize, pageSize, QByteArray(pageSize, char(0xA5)));
-    writeAll(t.dat, bytes);
+    ASSERT_TRUE(overwriteTwoRowPages(t.dat));
 
     const auto r = TableEngine::repair(t.dat);
     ASSERT_TRUE(r.repaired);
@@ -331,6 +337,57 @@ TEST(LogTable, RepairGoesOnPastDamageInTheMiddle) {
     }
     EXPECT_EQ(last, 3000);
     EXPECT_EQ(c.rows().front().Sent_QSO_number, 1);
+}
+
+// A sound table is read through once and then remembered as checked, so that opening a large
+// log does not read every page again; any write to the file after that brings the check back.
+TEST(LogTable, DamageAfterASoundOpenIsStillFoundOnOpen) {
+    QTemporaryDir cache;
+    const std::optional<QByteArray> oldCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME")
+                                                   ? std::optional(qgetenv("XDG_CACHE_HOME"))
+                                                   : std::nullopt;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    Table t;
+    std::vector<QsoRecord> rows;
+    for (int i = 1; i <= 3000; ++i) {
+        rows.push_back(qso("144 MHz", i, "Q9R" + QString::number(i), i % 60));
+        rows.back().Remarks = "remark " + QString(20, 'r');
+    }
+    t.cursor.appendRecords(rows);
+    t.cursor.close();
+    // File times come from the coarse clock: a table is remembered once its tick is over.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(t.dat).constData(), &st), 0);
+    const auto past = [&st] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return std::pair(st.st_ctim.tv_sec, st.st_ctim.tv_nsec) <
+               std::pair(now.tv_sec, now.tv_nsec);
+    };
+    while (!past()) {
+    }
+    const QDir checks(cache.filePath("Ostrelog/table-checks"));
+    for (int open = 0; open < 2; ++open) {
+        LogCursor c;
+        c.setTable(t.dir.path(), "log.dat");
+        c.open();
+        c.setIndex("ByBand");
+        EXPECT_EQ(c.recordCount(), 3000) << open;
+        EXPECT_EQ(checks.entryList(QDir::Files).size(), 1) << open;
+    }
+    ASSERT_TRUE(overwriteTwoRowPages(t.dat));
+    LogCursor c;
+    c.setTable(t.dir.path(), "log.dat");
+    try {
+        c.open();
+        ADD_FAILURE() << "opened a damaged table";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.kind, TableError::Damaged);
+    }
+    if (oldCache)
+        qputenv("XDG_CACHE_HOME", *oldCache);
+    else
+        qunsetenv("XDG_CACHE_HOME");
 }
 
 TEST(LogTable, CopyIsAConsistentTableWithItsIndexFile) {
