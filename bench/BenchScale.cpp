@@ -201,6 +201,8 @@ static void BM_Scale_OpenAndFirstBand(benchmark::State& state) {
         ContestFile::setBandRange(c.tekmovanjeTable, Band);
         n = c.logTable.recordCount();
         benchmark::DoNotOptimize(c.logTable.current().Call.size());
+        // The rules ask for the same rows: they are not read again.
+        benchmark::DoNotOptimize(c.tekmovanjeTable.rows().back().Call.size());
     }
     finish(state, n);
 }

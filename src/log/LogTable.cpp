@@ -116,7 +116,10 @@ void exec(sqlite3* db, const char* sql) {
 
 sqlite3* openDb(const QString& path, int flags) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    // A connection is only ever used by the thread that opened it: no locking of its own,
+    // which is a good part of reading a large band.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString m = db ? engineMessage(db) : QString("cannot open %1").arg(path);
         sqlite3_close(db);
@@ -505,6 +508,17 @@ class SharedTable {
 
     sqlite3* db() const { return db_; }
     qint64 generation() const { return generation_; }
+
+    // The rows a view read at the current generation, for another view asking for the same
+    // rows (the log view and the rules on one band): they are read from the table once.
+    const RowList* snapshot(const QString& query) const {
+        for (const auto& [q, rows] : snapshots_)
+            if (q == query) return &rows;
+        return nullptr;
+    }
+    void keepSnapshot(const QString& query, const RowList& rows) {
+        snapshots_.emplace_back(query, rows);
+    }
     qint64 reloadGeneration() const { return reloadGeneration_; }
     const std::vector<Change>& changes() const { return changes_; }
 
@@ -512,7 +526,7 @@ class SharedTable {
         const qint64 v = readDataVersion();
         if (v != dataVersion_) {
             dataVersion_ = v;
-            reloadGeneration_ = ++generation_;
+            reloadGeneration_ = nextGeneration();
             changes_.clear();
         }
     }
@@ -586,7 +600,7 @@ class SharedTable {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
-        reloadGeneration_ = ++generation_;
+        reloadGeneration_ = nextGeneration();
         changes_.clear();
     }
 
@@ -633,7 +647,7 @@ class SharedTable {
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             // The snapshots may hold rows that were rolled back: every cursor reloads.
-            reloadGeneration_ = ++generation_;
+            reloadGeneration_ = nextGeneration();
             changes_.clear();
             throw;
         }
@@ -646,6 +660,11 @@ class SharedTable {
         Stmt& s;
         ~Finished() { s.reset(); }
     };
+    qint64 nextGeneration() {
+        // Rows read before a change are no longer what a view would read.
+        snapshots_.clear();
+        return ++generation_;
+    }
     // A program that writes (the log window) keeps the pages of a large log, so that posting
     // into a band and reading it again do not go back to the file; a single pass (a command)
     // does better with the engine's small default.
@@ -671,7 +690,7 @@ class SharedTable {
         return s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
     }
     void record(Change::Kind k, const QsoRecord& r, QsoRecord old = {}) {
-        changes_.push_back({++generation_, k, r, std::move(old)});
+        changes_.push_back({nextGeneration(), k, r, std::move(old)});
         // Cursors far behind simply reload.
         if (changes_.size() > 4096) {
             changes_.erase(changes_.begin(), changes_.begin() + 2048);
@@ -685,6 +704,7 @@ class SharedTable {
     qint64 generation_ = 0;
     qint64 reloadGeneration_ = 0;
     std::vector<Change> changes_;
+    std::vector<std::pair<QString, RowList>> snapshots_;
     std::unique_ptr<Stmt> insert_, update_, remove_, row_, dataVersionStmt_;
 };
 
@@ -1035,7 +1055,7 @@ bool LogCursor::less(const QsoRecord& a, const QsoRecord& b) const {
     return a.rowId < b.rowId;
 }
 
-void LogCursor::forSelected(const std::function<void(const QsoRecord&)>& visit) const {
+void LogCursor::forSelected(const std::function<void(QsoRecord&)>& visit) const {
     const IndexDef& def = indexDefs()[size_t(index_)];
     QString sql = selectSql();
     QStringList where;
@@ -1061,8 +1081,10 @@ void LogCursor::forSelected(const std::function<void(const QsoRecord&)>& visit) 
             s.bindText(3, filterValue_);
     }
     RowReader reader;
-    while (s.step())
-        visit(reader.read(s.get()));
+    while (s.step()) {
+        QsoRecord r = reader.read(s.get());
+        visit(r);
+    }
 }
 
 void LogCursor::reload() const {
@@ -1070,7 +1092,18 @@ void LogCursor::reload() const {
     const bool hadRow = size_t(pos_) < rows_.size();
     const QsoRecord keep = hadRow ? rows_[size_t(pos_)] : QsoRecord();
     rows_.clear();
-    forSelected([this](const QsoRecord& r) { rows_.push_back(r); });
+    const QString query = QString("%1|%2|%3|%4|%5|%6")
+                              .arg(index_)
+                              .arg(hasRange_)
+                              .arg(rangeStart_, rangeEnd_)
+                              .arg(filterColumn_)
+                              .arg(filterValue_);
+    if (const RowList* same = table_->snapshot(query)) {
+        rows_ = *same;
+    } else {
+        forSelected([this](QsoRecord& r) { rows_.push_back(std::move(r)); });
+        table_->keepSnapshot(query, rows_);
+    }
     seenGeneration_ = table_->generation();
     stale_ = false;
     pos_ = 0;
@@ -1252,7 +1285,7 @@ const RowList& LogCursor::rows() const {
 
 void LogCursor::forEachRow(const std::function<void(const QsoRecord&)>& visit) const {
     if (!table_) return;
-    if (stale_ && readOnce_) return forSelected(visit);
+    if (stale_ && readOnce_) return forSelected([&visit](QsoRecord& r) { visit(r); });
     for (const QsoRecord& r : rows())
         visit(r);
 }

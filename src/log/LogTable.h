@@ -158,7 +158,8 @@ class LogCursor {
     // Position of the row in the view (found by its key and rowId), -1 when it is not there.
     int find(const QsoRecord& r) const;
     void placeAt(const QsoRecord& r);
-    void forSelected(const std::function<void(const QsoRecord&)>& visit) const;
+    // Reads the view's rows from the table; visit may take each row away.
+    void forSelected(const std::function<void(QsoRecord&)>& visit) const;
 
     QString folder_, tableName_, datPath_;
     std::shared_ptr<SharedTable> table_;

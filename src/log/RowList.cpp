@@ -24,12 +24,13 @@ RowList::const_iterator RowList::iteratorAt(size_t i) const {
 
 const QsoRecord& RowList::operator[](size_t i) const {
     const Place p = place(i);
-    return chunks_[p.chunk][p.offset];
+    return (*chunks_[p.chunk])[p.offset];
 }
 
-QsoRecord& RowList::at(size_t i) {
-    const Place p = place(i);
-    return chunks_[p.chunk][p.offset];
+RowList::Chunk& RowList::own(size_t chunk) {
+    std::shared_ptr<Chunk>& c = chunks_[chunk];
+    if (c.use_count() > 1) c = std::make_shared<Chunk>(*c);
+    return *c;
 }
 
 void RowList::clear() {
@@ -39,23 +40,24 @@ void RowList::clear() {
 }
 
 void RowList::push_back(QsoRecord r) {
-    if (chunks_.empty() || chunks_.back().size() >= ChunkRows) {
-        chunks_.emplace_back().reserve(ChunkRows);
+    if (chunks_.empty() || chunks_.back()->size() >= ChunkRows) {
+        chunks_.push_back(std::make_shared<Chunk>());
+        chunks_.back()->reserve(ChunkRows);
         starts_.push_back(size_);
     }
-    chunks_.back().push_back(std::move(r));
+    own(chunks_.size() - 1).push_back(std::move(r));
     ++size_;
 }
 
 void RowList::insert(size_t at, QsoRecord r) {
     if (at >= size_) return push_back(std::move(r));
     const Place p = place(at);
-    std::vector<QsoRecord>& chunk = chunks_[p.chunk];
+    Chunk& chunk = own(p.chunk);
     chunk.insert(chunk.begin() + std::ptrdiff_t(p.offset), std::move(r));
     ++size_;
     if (chunk.size() > 2 * ChunkRows) {
-        std::vector<QsoRecord> tail(std::make_move_iterator(chunk.begin() + ChunkRows),
-                                    std::make_move_iterator(chunk.end()));
+        auto tail = std::make_shared<Chunk>(std::make_move_iterator(chunk.begin() + ChunkRows),
+                                            std::make_move_iterator(chunk.end()));
         chunk.resize(ChunkRows);
         chunks_.insert(chunks_.begin() + std::ptrdiff_t(p.chunk) + 1, std::move(tail));
         starts_.insert(starts_.begin() + std::ptrdiff_t(p.chunk) + 1, 0);
@@ -65,7 +67,7 @@ void RowList::insert(size_t at, QsoRecord r) {
 
 void RowList::erase(size_t at) {
     const Place p = place(at);
-    std::vector<QsoRecord>& chunk = chunks_[p.chunk];
+    Chunk& chunk = own(p.chunk);
     chunk.erase(chunk.begin() + std::ptrdiff_t(p.offset));
     --size_;
     size_t from = p.chunk + 1;
@@ -79,5 +81,5 @@ void RowList::erase(size_t at) {
 
 void RowList::renumberFrom(size_t chunk) {
     for (size_t c = chunk; c < chunks_.size(); ++c)
-        starts_[c] = c == 0 ? 0 : starts_[c - 1] + chunks_[c - 1].size();
+        starts_[c] = c == 0 ? 0 : starts_[c - 1] + chunks_[c - 1]->size();
 }

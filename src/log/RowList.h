@@ -3,11 +3,14 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 // The rows of a cursor in its index order. Kept in chunks of a bounded size, so that a row
 // sorting anywhere in a large band is placed or taken out by moving at most one chunk, and
-// reading the table never needs one block of memory for the whole band.
+// reading the table never needs one block of memory for the whole band. A copy shares the
+// chunks until one of the two changes them, so that views of the same rows (the log view and
+// the rules on one band) hold them once.
 class RowList {
   public:
     class const_iterator {
@@ -19,12 +22,12 @@ class RowList {
         using reference = const QsoRecord&;
 
         const_iterator() = default;
-        reference operator*() const { return list_->chunks_[chunk_][offset_]; }
+        reference operator*() const { return (*list_->chunks_[chunk_])[offset_]; }
         pointer operator->() const { return &**this; }
         reference operator[](difference_type n) const { return *(*this + n); }
         const_iterator& operator++() {
             ++index_;
-            if (++offset_ == list_->chunks_[chunk_].size()) {
+            if (++offset_ == list_->chunks_[chunk_]->size()) {
                 ++chunk_;
                 offset_ = 0;
             }
@@ -39,7 +42,7 @@ class RowList {
             --index_;
             if (offset_ == 0) {
                 --chunk_;
-                offset_ = list_->chunks_[chunk_].size();
+                offset_ = list_->chunks_[chunk_]->size();
             }
             --offset_;
             return *this;
@@ -80,8 +83,8 @@ class RowList {
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const QsoRecord& operator[](size_t i) const;
-    const QsoRecord& front() const { return chunks_.front().front(); }
-    const QsoRecord& back() const { return chunks_.back().back(); }
+    const QsoRecord& front() const { return chunks_.front()->front(); }
+    const QsoRecord& back() const { return chunks_.back()->back(); }
     const_iterator begin() const { return {this, 0, 0, 0}; }
     const_iterator end() const { return {this, size_, chunks_.size(), 0}; }
     // A plain copy, for readers that take the rows as a vector (a whole band: not per keystroke).
@@ -91,7 +94,6 @@ class RowList {
     void push_back(QsoRecord r);
     void insert(size_t at, QsoRecord r);
     void erase(size_t at);
-    QsoRecord& at(size_t i);
 
   private:
     struct Place {
@@ -100,8 +102,11 @@ class RowList {
     Place place(size_t i) const;
     const_iterator iteratorAt(size_t i) const;
     void renumberFrom(size_t chunk);
+    using Chunk = std::vector<QsoRecord>;
+    // The chunk to change, first copied when another list shares it.
+    Chunk& own(size_t chunk);
 
-    std::vector<std::vector<QsoRecord>> chunks_; // none of them empty
+    std::vector<std::shared_ptr<Chunk>> chunks_; // none of them empty
     std::vector<size_t> starts_;                 // index of each chunk's first row
     size_t size_ = 0;
 };

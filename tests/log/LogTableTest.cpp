@@ -162,6 +162,34 @@ TEST(LogTable, OwnWritesReachEveryCursorAtOnce) {
     EXPECT_EQ(byBand.recordCount(), 1);
 }
 
+// The log view and the rules show the same band: its rows are read and held once, until one
+// of the views changes them.
+TEST(LogTable, ViewsOfTheSameRowsHoldThemOnce) {
+    Table t;
+    std::vector<QsoRecord> rows;
+    for (int nr = 1; nr <= 1200; ++nr)
+        rows.push_back(qso(nr % 2 ? "144 MHz" : "432 MHz", nr, "Q" + QString::number(nr)));
+    t.cursor.appendRecords(rows);
+    LogCursor logView, rules, otherBand;
+    for (LogCursor* c : {&logView, &rules, &otherBand}) {
+        c->setTable(t.dir.path(), "log.dat");
+        c->open();
+    }
+    ContestFile::setBandRange(logView, "144 MHz");
+    ContestFile::setBandRange(rules, "144 MHz");
+    ContestFile::setBandRange(otherBand, "432 MHz");
+    ASSERT_EQ(logView.recordCount(), 600);
+    EXPECT_EQ(&rules.rows().front(), &logView.rows().front());
+    EXPECT_NE(&otherBand.rows().front(), &logView.rows().front());
+    // A posting reaches both; each then holds what it changed on its own.
+    rules.appendRecord(qso("144 MHz", 5000, "Q9NEW"));
+    EXPECT_EQ(logView.rows().back().Call, "Q9NEW");
+    EXPECT_EQ(rules.rows().back().Call, "Q9NEW");
+    EXPECT_EQ(logView.recordCount(), 601);
+    EXPECT_NE(&rules.rows().back(), &logView.rows().back());
+    EXPECT_EQ(&rules.rows().front(), &logView.rows().front()); // rows far from it stay shared
+}
+
 TEST(LogTable, TextIsCutToWidthAndNumbersKeepTheirRange) {
     Table t;
     QsoRecord r = qso("144 MHz", 1, "Q9ABCDEFGHIJKLMNOP");
