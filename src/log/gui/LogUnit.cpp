@@ -386,7 +386,6 @@ void T_LogForm::contestOpened() {
     summary_ = TContest();
     summary_.contestType = std::uint8_t(contest_->header.scoringType());
     if (open) {
-        Grid->setCursor(&contest_->logTable);
         ownSearch_->setLogDataSet(&contest_->searchTable);
         if (search_ != ownSearch_) search_->setLogDataSet(&contest_->searchTable);
     }
@@ -400,7 +399,11 @@ void T_LogForm::contestOpened() {
         if (contest_->activeBand >= 0 && contest_->activeBand < bands.size())
             Band->setCurrentIndex(contest_->activeBand);
     }
-    if (open) bandChange(false);
+    if (open) {
+        bandChange(false);
+        // Only now: the grid reads the current band, not the whole log first.
+        Grid->setCursor(&contest_->logTable);
+    }
     {
         const QSignalBlocker block(ModeCombo);
         if (contest_->activeMode >= 0 && contest_->activeMode < ModeCombo->count())
