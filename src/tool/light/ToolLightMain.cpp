@@ -14,7 +14,12 @@ namespace {
 int runFullTool(char** argv) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        err("ostrelog-tool: cannot find the full tool: " + QString::fromStdString(ec.message()));
+        return 1;
+    }
+    const fs::path dir = self.parent_path();
     const fs::path places[] = {
         dir / "ostrelog-tool-full",
         (dir / ".." / OSTRELOG_FULL_TOOL_DIR / "ostrelog-tool-full").lexically_normal()};
