@@ -7,6 +7,8 @@ set(pkg_dir ${CMAKE_SOURCE_DIR}/packaging)
 set(gen_dir ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS ostrelog ostrelog-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The light ostrelog-tool runs this one for the commands it does not hold.
+install(TARGETS ostrelog-tool-full RUNTIME DESTINATION ${OSTRELOG_FULL_TOOL_DIR})
 # Platform::installDataFolder finds these beside bin/.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrelog)
 install(FILES ${pkg_dir}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -37,7 +39,7 @@ add_custom_command(OUTPUT ${tool_man}.gz ${gen_dir}/ostrelog.1.gz ${gen_dir}/cha
   COMMAND sh -c "gzip -9nc '${pkg_dir}/ostrelog.1' > '${gen_dir}/ostrelog.1.gz'"
   COMMAND sh -c "gzip -9nc '${pkg_dir}/changelog' > '${gen_dir}/changelog.gz'"
   DEPENDS ostrelog-tool ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake ${pkg_dir}/ostrelog.1
-          ${pkg_dir}/changelog
+          ${pkg_dir}/changelog ostrelog-tool-full
   WORKING_DIRECTORY ${gen_dir} VERBATIM)
 add_custom_target(ostrelog_docs ALL DEPENDS ${tool_man}.gz ${png_icons})
 install(FILES ${tool_man}.gz ${gen_dir}/ostrelog.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -3,7 +3,6 @@
 #include "Clock.h"
 #include "FileChooser.h"
 #include "Prompter.h"
-#include "SerialLine.h"
 #include "Speaker.h"
 
 #if __has_include("BuildRevision.h")
@@ -27,7 +26,6 @@ Prompter* thePrompter = &fallbackPrompter;
 FileChooser* theFiles = &fallbackFiles;
 Speaker* theSpeaker = &silentSpeaker;
 QString theHome;
-std::function<std::unique_ptr<SerialLine>()> theSerialLineMaker;
 
 QString withSlash(QString dir) {
     dir = QDir::cleanPath(QDir(dir).absolutePath());
@@ -61,14 +59,6 @@ void setSpeaker(Speaker* s) {
     theSpeaker = s ? s : &silentSpeaker;
 }
 
-std::unique_ptr<SerialLine> newSerialLine() {
-    if (theSerialLineMaker) return theSerialLineMaker();
-    return std::make_unique<QtSerialLine>();
-}
-void setSerialLineMaker(std::function<std::unique_ptr<SerialLine>()> maker) {
-    theSerialLineMaker = std::move(maker);
-}
-
 QString homeFolder() {
     if (theHome.isEmpty()) {
         QString dir = qEnvironmentVariable("OSTRELOG_HOME");
@@ -89,11 +79,14 @@ bool makeHomeFolder() {
 }
 
 QString installDataFolder() {
-    // An installed program keeps its data in <prefix>/share/ostrelog beside <prefix>/bin; only
-    // a program run from its build folder reads the source tree's data/.
+    // An installed program keeps its data in <prefix>/share/ostrelog beside <prefix>/bin (the
+    // full tool lives in <prefix>/lib/ostrelog); only a program run from its build folder reads
+    // the source tree's data/.
     static const QString folder = [] {
         const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
-        const QString installed = exe.absolutePath() + "/../share/ostrelog";
+        const bool inLib = exe.absolutePath().endsWith(QLatin1String("/lib/ostrelog"));
+        const QString installed =
+            exe.absolutePath() + (inLib ? "/../../share/ostrelog" : "/../share/ostrelog");
         if (!exe.filePath().isEmpty() && QFileInfo(installed).isDir())
             return QDir::cleanPath(installed);
         return QStringLiteral(OSTRELOG_DATA_DIR);

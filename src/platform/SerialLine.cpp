@@ -1,5 +1,7 @@
 #include "SerialLine.h"
 
+#include "Platform.h"
+
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <mutex>
@@ -115,8 +117,8 @@ bool QtSerialLine::isOpen() const {
 QString QtSerialLine::portName() const {
     // Qt drops "/dev/" from the name it was given; the caller compares with the full path.
     const QString name = port_->portName();
-    const bool path = name.isEmpty() || name.startsWith('/') || name.startsWith("./") ||
-                      name.startsWith("../");
+    const bool path =
+        name.isEmpty() || name.startsWith('/') || name.startsWith("./") || name.startsWith("../");
     return path ? name : "/dev/" + name;
 }
 
@@ -167,3 +169,19 @@ bool RecordingSerialLine::setRts(bool on) {
     modemChanges += on ? 'R' : 'r';
     return true;
 }
+
+// Here rather than with the other outside effects, so that a program that opens no serial
+// line does not link Qt SerialPort.
+namespace {
+std::function<std::unique_ptr<SerialLine>()> theSerialLineMaker;
+}
+
+namespace Platform {
+std::unique_ptr<SerialLine> newSerialLine() {
+    if (theSerialLineMaker) return theSerialLineMaker();
+    return std::make_unique<QtSerialLine>();
+}
+void setSerialLineMaker(std::function<std::unique_ptr<SerialLine>()> maker) {
+    theSerialLineMaker = std::move(maker);
+}
+} // namespace Platform

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QCoreApplication;
+
 // ostrelog-tool commands register themselves from their own source files.
 // A command returns the exit code: 0 done, 1 the operation failed, 2 bad arguments.
 struct ToolCommand {
@@ -23,6 +25,11 @@ class ToolRegistry {
 struct ToolRegistration {
     explicit ToolRegistration(ToolCommand c) { ToolRegistry::add(std::move(c)); }
 };
+
+// The tool's main program: --home, --yes, --version and the commands this executable holds.
+// Help and the commands it lacks go to elsewhere() when given (the light tool runs the full
+// one there); else help is printed and an unknown command is a usage error.
+int RunTool(QCoreApplication& app, const std::function<int()>& elsewhere);
 
 // Thrown for bad arguments: the message is printed and the tool exits 2.
 struct UsageError {

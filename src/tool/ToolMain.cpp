@@ -7,11 +7,9 @@
 #include "platform/Prompter.h"
 #include "platform/Text8.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
-#include <memory>
 
 namespace {
 std::vector<ToolCommand>& registry() {
@@ -106,26 +104,8 @@ void err(const QString& line) {
     fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stderr);
 }
 
-namespace {
-
-// Pictures need fonts, which only a GUI application has, and the statistics charts are
-// widgets; all are drawn off-screen. Other commands stay free of a display.
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const bool charts = qstrcmp(argv[i], "--pictures") == 0;
-        if (!charts && qstrcmp(argv[i], "map-pictures") != 0) continue;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (charts) return std::make_unique<QApplication>(argc, argv);
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    const auto app = makeApplication(argc, argv);
-    QStringList args = app->arguments().mid(1);
+int RunTool(QCoreApplication& app, const std::function<int()>& elsewhere) {
+    QStringList args = app.arguments().mid(1);
     static ConsolePrompter prompter;
     static SystemClock clock;
     Platform::setPrompter(&prompter);
@@ -134,6 +114,7 @@ int main(int argc, char** argv) {
         if (auto home = takeOption(args, "--home")) Platform::setHomeFolder(*home);
         prompter.yes = takeFlag(args, "--yes");
         if (args.isEmpty() || args.first() == "help" || args.first() == "--help") {
+            if (elsewhere) return elsewhere();
             printHelp();
             return args.isEmpty() ? 2 : 0;
         }
@@ -148,6 +129,7 @@ int main(int argc, char** argv) {
                 fflush(stdout);
                 return rc;
             }
+        if (elsewhere) return elsewhere();
         throw UsageError{"unknown command: " + name};
     } catch (const UsageError& e) {
         err("ostrelog-tool: " + e.message);

@@ -22,7 +22,8 @@ grep -q '^Depends: .*libqt6widgets6' <<<"$fields" || { echo "shlibdeps gave no Q
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/ostrelog usr/bin/ostrelog-tool usr/share/ostrelog/Country.dat \
+for f in usr/bin/ostrelog usr/bin/ostrelog-tool usr/lib/ostrelog/ostrelog-tool-full \
+         usr/share/ostrelog/Country.dat \
          usr/share/ostrelog/Maps/JN.gif usr/share/man/man1/ostrelog-tool.1.gz \
          usr/share/man/man1/ostrelog.1.gz usr/share/icons/hicolor/scalable/apps/ostrelog.svg \
          usr/share/icons/hicolor/48x48/apps/ostrelog.png usr/share/doc/ostrelog/copyright \
@@ -59,6 +60,13 @@ run edi edi-export "$work/pkg.vhf" --band "144 MHz" -o "$work/pkg.edi"
 grep -q ';OK1KHL;' "$work/pkg.edi" || { echo "the EDI file lacks the QSO"; exit 1; }
 grep -h "/usr/share/ostrelog/Country.dat" "$trace".country >/dev/null ||
   { echo "the country table was not read from the package"; exit 1; }
+# A command the light tool hands to the full one, which finds the same data from its own place.
+run stats stats "$work/pkg.vhf" --band "144 MHz" >"$work/stats.out"
+grep -q '^OK' "$work/stats.out" || { echo "stats lacks the QSO's country"; exit 1; }
+grep -h "execve(\"$root/usr/lib/ostrelog/ostrelog-tool-full\"" "$trace".stats >/dev/null ||
+  { echo "the full tool was not run from the package"; exit 1; }
+grep -h "/usr/share/ostrelog/Country.dat" "$trace".stats >/dev/null ||
+  { echo "the full tool did not read the country table from the package"; exit 1; }
 if grep -h -- "\"$source" "$trace".*; then
   echo "the unpacked tool opened files under the source tree"
   exit 1
