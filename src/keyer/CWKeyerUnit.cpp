@@ -97,7 +97,19 @@ void TCWKeyer::SetTiming(const CWRatios& ratios) {
 }
 
 void TCWKeyer::RequestPortOpen() {
-    reopen_ = true;
+    {
+        // Under the lock, so that the sleeping thread cannot miss it.
+        std::lock_guard lock(mutex_);
+        reopen_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TCWKeyer::setPortKind(KeyPortKind kind) {
+    {
+        std::lock_guard lock(mutex_);
+        kind_ = kind;
+    }
     wake_.notify_all();
 }
 
@@ -161,10 +173,14 @@ void TCWKeyer::run() {
         if (pending) runMessage();
         if (kind_ == KeyPortKind::Parallel) pollPaddles();
         abort_ = false;
-        // Idle: a millisecond's pause, cut short by new text or the end.
+        // Idle: paddles on a parallel port are looked at every millisecond; otherwise the
+        // thread sleeps until there is text, a port to open, paddles to poll or the end.
         std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, std::chrono::milliseconds(1),
-                       [this] { return stop_ || !buffer_.isEmpty() || reopen_; });
+        const auto work = [this] { return stop_ || !buffer_.isEmpty() || reopen_; };
+        if (kind_ == KeyPortKind::Parallel)
+            wake_.wait_for(lock, std::chrono::milliseconds(1), work);
+        else
+            wake_.wait(lock, [&] { return work() || kind_ == KeyPortKind::Parallel; });
     }
     if (kind_ != KeyPortKind::Serial || serial_.isOpen()) {
         key(false);

@@ -45,7 +45,7 @@ class TCWKeyer {
     void RequestPortOpen();
 
     // Settings of the port setup and the keyer status window.
-    void setPortKind(KeyPortKind kind) { kind_ = kind; }
+    void setPortKind(KeyPortKind kind);
     KeyPortKind portKind() const { return kind_; }
     void setSerialPortName(const QString& name);
     void setSpeed(int wpm) { speed_ = wpm; }
