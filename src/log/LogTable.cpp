@@ -509,6 +509,15 @@ class SharedTable {
     sqlite3* db() const { return db_; }
     qint64 generation() const { return generation_; }
 
+    // A program that keeps views of the rows or writes (the log window) keeps the pages of a
+    // large log, so that posting into a band and reading it again do not go back to the file;
+    // a single pass (a command) does better with the engine's small default.
+    void keepPages() {
+        if (largeCache_) return;
+        exec(db_, "PRAGMA cache_size=-8192");
+        largeCache_ = true;
+    }
+
     // The rows a view read at the current generation, for another view asking for the same
     // rows (the log view and the rules on one band): they are read from the table once.
     const RowList* snapshot(const QString& query) const {
@@ -532,7 +541,7 @@ class SharedTable {
     }
 
     qint64 insert(const QsoRecord& r) {
-        writing();
+        keepPages();
         Stmt& s =
             prepared(insert_, QString("INSERT INTO %1 VALUES(%2)")
                                   .arg(kTable, QString("?,").repeated(ColumnCount - 1) + "?"));
@@ -547,7 +556,7 @@ class SharedTable {
 
     // One statement, so a row is either all old or all new; false when the row is gone.
     bool update(const QsoRecord& r) {
-        writing();
+        keepPages();
         std::optional<QsoRecord> old = stored(r.rowId);
         if (!old) return false;
         QStringList sets;
@@ -565,7 +574,7 @@ class SharedTable {
     }
 
     bool remove(qint64 rowId) {
-        writing();
+        keepPages();
         std::optional<QsoRecord> old = stored(rowId);
         if (!old) return false;
         Stmt& s = prepared(remove_, QString("DELETE FROM %1 WHERE rowid=?").arg(kTable));
@@ -591,7 +600,7 @@ class SharedTable {
     // Several writes as one transaction: all of them or none. Every cursor reloads afterwards
     // rather than replaying a long list of changes.
     template <typename F> void inTransaction(F&& writes) {
-        writing();
+        keepPages();
         exec(db_, "BEGIN IMMEDIATE");
         try {
             writes();
@@ -639,7 +648,7 @@ class SharedTable {
     }
 
     void transaction(const std::function<void()>& work) {
-        writing();
+        keepPages();
         exec(db_, "BEGIN IMMEDIATE");
         try {
             work();
@@ -664,14 +673,6 @@ class SharedTable {
         // Rows read before a change are no longer what a view would read.
         snapshots_.clear();
         return ++generation_;
-    }
-    // A program that writes (the log window) keeps the pages of a large log, so that posting
-    // into a band and reading it again do not go back to the file; a single pass (a command)
-    // does better with the engine's small default.
-    void writing() {
-        if (largeCache_) return;
-        exec(db_, "PRAGMA cache_size=-8192");
-        largeCache_ = true;
     }
     Stmt& prepared(std::unique_ptr<Stmt>& slot, const QString& sql) {
         if (!slot) slot = std::make_unique<Stmt>(db_, sql);
@@ -1092,6 +1093,7 @@ void LogCursor::reload() const {
     const bool hadRow = size_t(pos_) < rows_.size();
     const QsoRecord keep = hadRow ? rows_[size_t(pos_)] : QsoRecord();
     rows_.clear();
+    table_->keepPages();
     const QString query = QString("%1|%2|%3|%4|%5|%6")
                               .arg(index_)
                               .arg(hasRange_)
