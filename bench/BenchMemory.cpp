@@ -1,12 +1,14 @@
 // Peak memory on the 100,000-QSO contest, each figure taken in a child process so that the
 // benchmark's own data does not count: the program's main window shown at the contest's band
 // (log view, rules, partial search over a call library of about 100,000 stations, and every
-// window the program opens with them), beside the same window on an empty contest; and
-// ostrelog-tool's info, list and score, beside its --version. Counter: the child's maxrss_MiB;
-// the time is the child's whole run.
+// window the program opens with them), then also after a callsign is typed (the partial search
+// reads the whole log), beside the same window on an empty contest; and ostrelog-tool's info,
+// list and score, beside its --version. Counter: the child's maxrss_MiB; the time is the
+// child's whole run.
 #include "app/gui/OstrelogUnit.h"
 #include "library/CallLibrary.h"
 #include "log/ContestFile.h"
+#include "log/gui/LogUnit.h"
 #include "platform/FileChooser.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
@@ -15,6 +17,8 @@
 
 #include "BenchSupport.h"
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -58,23 +62,24 @@ WindowHome& home() {
 }
 
 // Opens the main window on the contest in a child process, as the program starts.
-void windowPeak(benchmark::State& state, const QString& contest, int qsos) {
+void windowPeak(benchmark::State& state, const QString& contest, int qsos, bool typed) {
     WindowHome& h = home();
     if (!h.error.isEmpty()) return state.SkipWithError(h.error.toStdString().c_str());
     IniFile(h.dir.filePath("Ostrelog.ini")).writeString("Main", "LastOpened", contest);
     double mib = 0;
     for (auto _ : state)
-        mib =
-            Bench::childPeakMiB(QCoreApplication::applicationFilePath(),
-                                {Bench::WindowChildArgument, h.dir.path(), QString::number(qsos)});
+        mib = Bench::childPeakMiB(QCoreApplication::applicationFilePath(),
+                                  {Bench::WindowChildArgument, h.dir.path(), QString::number(qsos),
+                                   typed ? "typed" : "shown"});
     if (mib < 0) return state.SkipWithError("the window did not show the contest's band");
     state.counters["qsos"] = qsos;
+    state.counters["typed"] = typed;
     state.counters["library_stations"] = h.libraryStations;
     state.counters["maxrss_MiB"] = mib;
 }
 } // namespace
 
-int Bench::windowChild(const QString& homeFolder, int qsos) {
+int Bench::windowChild(const QString& homeFolder, int qsos, bool typed) {
     Platform::setHomeFolder(homeFolder);
     RecordingPrompter prompter;
     ScriptedFileChooser files;
@@ -91,6 +96,19 @@ int Bench::windowChild(const QString& homeFolder, int qsos) {
         // Every window painted once, as on a screen: the grid reads the rows it shows.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->grab();
+        // A callsign of the contest typed a key at a time.
+        if (typed)
+            for (QChar c : QString("Q3A1")) {
+                QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(main.logForm()->Call, &press);
+                QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(main.logForm()->Call, &release);
+                QApplication::processEvents();
+            }
+        if (typed && main.logForm()->Call->text() != "Q3A1") {
+            std::fprintf(stderr, "the call was not typed\n");
+            rc = 4;
+        }
         if (!main.contest().isOpen() || main.contest().logTable.recordCount() != qsos) {
             std::fprintf(stderr, "the window does not show the contest's %d QSOs\n", qsos);
             rc = 2;
@@ -106,15 +124,16 @@ int Bench::windowChild(const QString& homeFolder, int qsos) {
     return rc;
 }
 
+// Arguments: the contest's QSOs (0 or 100,000); whether a call is typed.
 static void BM_Memory_Window(benchmark::State& state) {
+    const bool typed = state.range(1) != 0;
     if (state.range(0) == 0)
-        windowPeak(state, home().emptyContest, 0);
+        windowPeak(state, home().emptyContest, 0, typed);
     else
-        windowPeak(state, Bench::bigContest().vhf, Bench::BigContest::Qsos);
+        windowPeak(state, Bench::bigContest().vhf, Bench::BigContest::Qsos, typed);
 }
 BENCHMARK(BM_Memory_Window)
-    ->Arg(0)
-    ->Arg(Bench::BigContest::Qsos)
+    ->ArgsProduct({{0, Bench::BigContest::Qsos}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

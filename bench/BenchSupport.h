@@ -51,8 +51,9 @@ struct BigContest {
 BigContest& bigContest();
 
 // The argument that makes the benchmark program the child of the window's memory benchmark:
-// it shows the program's main window over the home folder given next and exits with 0 when
-// the window's band has the number of QSOs given last.
+// it shows the program's main window over the home folder given next, types a callsign when
+// the last argument is "typed", and exits with 0 when the window's band has the number of QSOs
+// given before it.
 inline constexpr const char* WindowChildArgument = "--memory-window-child";
-int windowChild(const QString& homeFolder, int qsos);
+int windowChild(const QString& homeFolder, int qsos, bool typed);
 } // namespace Bench
