@@ -94,10 +94,12 @@ EntryWorld& world(int qsos) {
 
 // Types every call of the list into the shown log window, a key at a time; each key is timed
 // from the press to the return of its handling (the labels are set by then), and the window
-// is repainted afterwards, outside the timing, as the event loop would.
+// is repainted afterwards, outside the timing, as the event loop would. Besides the wall
+// times, the thread's CPU time per key (what a busy machine does not inflate), and the keys
+// from the third on apart: the second key starts the search with the widest list.
 void typeCalls(benchmark::State& state, EntryWorld& w, T_LogForm& form,
                const std::function<void()>& beforeKey = {}) {
-    std::vector<double> keys;
+    std::vector<double> keys, cpu, laterKeys;
     size_t next = 0;
     int dupes = 0;
     for (auto _ : state) {
@@ -105,6 +107,7 @@ void typeCalls(benchmark::State& state, EntryWorld& w, T_LogForm& form,
         form.Call->clear();
         for (QChar c : call) {
             if (beforeKey) beforeKey();
+            const double c0 = Bench::threadCpuMs();
             const auto t0 = std::chrono::steady_clock::now();
             QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
             QApplication::sendEvent(form.Call, &press);
@@ -115,6 +118,8 @@ void typeCalls(benchmark::State& state, EntryWorld& w, T_LogForm& form,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count();
             keys.push_back(ms);
+            cpu.push_back(Bench::threadCpuMs() - c0);
+            if (form.Call->text().size() >= 3) laterKeys.push_back(ms);
             form.repaint();
         }
         dupes += form.lastLookupDupe();
@@ -123,6 +128,9 @@ void typeCalls(benchmark::State& state, EntryWorld& w, T_LogForm& form,
     state.counters["dupes"] = dupes;
     state.counters["median_ms"] = Bench::percentile(keys, 0.5);
     state.counters["p99_ms"] = Bench::percentile(keys, 0.99);
+    state.counters["cpu_median_ms"] = Bench::percentile(cpu, 0.5);
+    state.counters["cpu_p99_ms"] = Bench::percentile(cpu, 0.99);
+    state.counters["p99_ms_from_key3"] = Bench::percentile(laterKeys, 0.99);
 }
 
 struct ShownForm {
