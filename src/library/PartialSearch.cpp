@@ -312,9 +312,15 @@ void PartialSearch::syncLogBytes() {
         to += '\n';
     };
     for (const QsoRecord& r : rows) {
+        const size_t at = b.calls.size();
         append(b.calls, r.Call, MaxCall);
         b.callOff.push_back(uint32_t(b.calls.size()));
-        append(b.bases, r.BaseCall, size_t(r.BaseCall.size()));
+        // Mostly the base call is the call's own text: its bytes are copied, not read again.
+        if (r.BaseCall.constData() == r.Call.constData() && r.BaseCall.size() == r.Call.size() &&
+            size_t(r.Call.size()) <= MaxCall)
+            b.bases.append(b.calls, at, b.calls.size() - at);
+        else
+            append(b.bases, r.BaseCall, size_t(r.BaseCall.size()));
         b.baseOff.push_back(uint32_t(b.bases.size()));
     }
 }
