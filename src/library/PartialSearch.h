@@ -49,7 +49,11 @@ class PartialSearch {
         static constexpr int ColumnGap = 3;
     };
 
-    void setLog(LogCursor* log) { log_ = log; }
+    // Also on every open of a contest: a cursor opened again starts its changes anew.
+    void setLog(LogCursor* log) {
+        log_ = log;
+        logBytes_.log = nullptr;
+    }
     LogCursor* log() const { return log_; }
     void setLibrary(const CallLibrary* library);
     const CallLibrary* library() const { return library_; }
