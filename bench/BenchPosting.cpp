@@ -1,7 +1,8 @@
 // Enter in the locator field of the shown log window, up to the next empty entry line: the
 // validation, the durable write (and the mirror's, when it is open), the full recount of a
 // band of 5,000 or 100,000 QSOs, the grid and the field reset. Each iteration types a new call,
-// number and locator key by key first, outside the timing.
+// number and locator key by key first, outside the timing; the call's keys are timed apart
+// (key_p99_ms, key_cpu_p99_ms).
 #include "core/Callsign.h"
 #include "core/Locator.h"
 #include "log/ContestFile.h"
@@ -120,12 +121,21 @@ void postQsos(benchmark::State& state, bool mirror) {
     Bench::showLogForm(form);
 
     std::mt19937 rng(7);
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, keyWall, keyCpu;
     int n = 0;
     const int before = world.contest.logTable.recordCount();
     for (auto _ : state) {
         form.clockTick();
-        typeText(form.Call, "Q7" + letters(n++));
+        // The call's keys, each also timed: the first search after a posting sees the changed log.
+        for (QChar c : "Q7" + letters(n++)) {
+            const double c0 = Bench::threadCpuMs();
+            const auto t0 = std::chrono::steady_clock::now();
+            key(form.Call, c.unicode(), QString(c));
+            keyWall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+            keyCpu.push_back(Bench::threadCpuMs() - c0);
+        }
         key(form.Call, Qt::Key_Return);
         typeText(form.Received_QSO_number, QString::number(n));
         key(form.Received_QSO_number, Qt::Key_Return);
@@ -156,6 +166,8 @@ void postQsos(benchmark::State& state, bool mirror) {
     state.counters["p99_ms"] = Bench::percentile(wall, 0.99);
     state.counters["cpu_median_ms"] = Bench::percentile(cpu, 0.5);
     state.counters["cpu_p99_ms"] = Bench::percentile(cpu, 0.99);
+    state.counters["key_p99_ms"] = Bench::percentile(keyWall, 0.99);
+    state.counters["key_cpu_p99_ms"] = Bench::percentile(keyCpu, 0.99);
 }
 } // namespace
 

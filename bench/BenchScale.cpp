@@ -12,63 +12,17 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
-constexpr int Qsos = 100000;
-const QString Band = "144 MHz";
+constexpr int Qsos = Bench::BigContest::Qsos;
+const QString& Band = Bench::BigContest::Band;
 
-double maxRssMiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
+Bench::BigContest& big() {
+    return Bench::bigContest();
 }
 
 QsoRecord qso(int i) {
-    QsoRecord r;
-    // Serial numbers 1 to 30000, then again on the next day: the column is 16 bits.
-    r.Date = QDate(2026, 5, 2).addDays(i / 30000);
-    r.Time = QTime(0, 0).addSecs(i % 30000 * 86400 / 30000);
-    r.Band = Band;
-    r.Freq = "144300";
-    r.Sent_QSO_number = i % 30000 + 1;
-    r.Call = "Q" + QString::number(i % 10) + "A" + QString::number(i);
-    r.BaseCall = r.Call;
-    r.Mode = i % 3 ? "SSB" : "CW";
-    r.Sent_RST = r.Received_RST = i % 3 ? "59" : "599";
-    r.Received_QSO_number = i % 999 + 1;
-    r.Received_WWL = "JN" + QString::number(i % 100).rightJustified(2, '0') + "AA";
-    r.QSO_distance = 100 + i % 900;
-    r.QSO_points = r.QSO_distance;
-    r.Operator = "Q9ABC";
-    r.Last_updated = QDateTime(r.Date, r.Time, Qt::UTC);
-    return r;
-}
-
-// One contest of Qsos QSOs on one band, made once for every benchmark of this file.
-struct BigContest {
-    QTemporaryDir dir{QDir::tempPath() + "/ostrelog-bench-scale-XXXXXX"};
-    QString vhf = dir.filePath("big.vhf");
-    QString dat = dir.filePath("big.dat");
-    bool ok = false;
-    BigContest() {
-        ContestFile c;
-        if (!c.create(vhf) || !c.open(vhf)) return;
-        c.header.PWWL = "JN75DS";
-        c.header.bands[2].Band = true;
-        c.writeDescriptor();
-        std::vector<QsoRecord> rows;
-        rows.reserve(Qsos);
-        for (int i = 0; i < Qsos; ++i)
-            rows.push_back(qso(i));
-        c.logTable.appendRecords(rows);
-        ok = c.searchTable.bandCounts()[Band] == Qsos;
-    }
-};
-
-BigContest& big() {
-    static BigContest b;
-    return b;
+    return Bench::bigContestQso(i);
 }
 
 // A raw connection set up as the engine sets up its own.
@@ -98,7 +52,7 @@ struct RawDb {
 
 void finish(benchmark::State& state, int rows) {
     state.counters["rows"] = rows;
-    state.counters["maxrss_MiB"] = maxRssMiB();
+    state.counters["maxrss_MiB"] = Bench::maxRssMiB();
 }
 
 bool ready(benchmark::State& state) {

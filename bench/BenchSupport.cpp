@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace Bench {
 double threadCpuMs() {
@@ -77,5 +78,63 @@ void showLogForm(T_LogForm& form) {
     form.contestOpened();
     form.setMode(T_LogForm::ContestEntry);
     form.focusCall();
+}
+
+double maxRssMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+double childPeakMiB(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(OSTRELOG_BENCH_PEAK_PATH, QStringList{program} + args);
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double kib = p.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? kib / 1024.0 : -1;
+}
+
+QsoRecord bigContestQso(int i) {
+    QsoRecord r;
+    // Serial numbers 1 to 30000, then again on the next day: the column is 16 bits.
+    r.Date = QDate(2026, 5, 2).addDays(i / 30000);
+    r.Time = QTime(0, 0).addSecs(i % 30000 * 86400 / 30000);
+    r.Band = BigContest::Band;
+    r.Freq = "144300";
+    r.Sent_QSO_number = i % 30000 + 1;
+    r.Call = "Q" + QString::number(i % 10) + "A" + QString::number(i);
+    r.BaseCall = r.Call;
+    r.Mode = i % 3 ? "SSB" : "CW";
+    r.Sent_RST = r.Received_RST = i % 3 ? "59" : "599";
+    r.Received_QSO_number = i % 999 + 1;
+    r.Received_WWL = "JN" + QString::number(i % 100).rightJustified(2, '0') + "AA";
+    r.QSO_distance = 100 + i % 900;
+    r.QSO_points = r.QSO_distance;
+    r.Operator = "Q9ABC";
+    r.Last_updated = QDateTime(r.Date, r.Time, Qt::UTC);
+    return r;
+}
+
+BigContest::BigContest() {
+    ContestFile c;
+    if (!c.create(vhf) || !c.open(vhf)) return;
+    c.header.PCall = "Q9ABC";
+    c.header.PWWL = "JN75DS";
+    c.header.bands[2].Band = true;
+    c.writeDescriptor();
+    std::vector<QsoRecord> rows;
+    rows.reserve(Qsos);
+    for (int i = 0; i < Qsos; ++i)
+        rows.push_back(bigContestQso(i));
+    c.logTable.appendRecords(rows);
+    ok = c.searchTable.bandCounts()[Band] == Qsos;
+}
+
+BigContest& bigContest() {
+    static BigContest b;
+    return b;
 }
 } // namespace Bench

@@ -215,11 +215,13 @@ bool CallLibrary::attach(const QString& folder) {
     folder_ = folder;
     try {
         if (!QFileInfo::exists(tablePath(folder))) createTable(folder);
-        std::vector<LibraryRecord> records = readTable(folder);
-        for (LibraryRecord& r : records)
-            r.Call = r.Call.toUpper();
-        std::stable_sort(records.begin(), records.end(), lessCall);
-        build(records);
+        if (!buildInTableOrder(folder)) {
+            std::vector<LibraryRecord> records = readTable(folder);
+            for (LibraryRecord& r : records)
+                r.Call = r.Call.toUpper();
+            std::stable_sort(records.begin(), records.end(), lessCall);
+            build(records);
+        }
         attached_ = true;
         error_.clear();
     } catch (const TableError& e) {
@@ -228,6 +230,21 @@ bool CallLibrary::attach(const QString& folder) {
         build({});
     }
     return attached_;
+}
+
+bool CallLibrary::buildInTableOrder(const QString& folder) {
+    Db db(tablePath(folder), false);
+    Stmt count(db.get(), "SELECT count(*) FROM vhfmstr");
+    beginBuild(count.step() ? size_t(sqlite3_column_int64(count.get(), 0)) : 0);
+    Stmt s(db.get(), "SELECT Call, WWL, QRV FROM vhfmstr ORDER BY Call, rowid");
+    LibraryRecord previous;
+    while (s.step()) {
+        LibraryRecord r{s.text(0), s.text(1), int(sqlite3_column_int64(s.get(), 2))};
+        if (!r.Call.isUpper() || lessCall(r, previous)) return false;
+        append(r);
+        previous = std::move(r);
+    }
+    return true;
 }
 
 void CallLibrary::detach() {
@@ -303,6 +320,12 @@ CallLibrary::ImportResult CallLibrary::importFile(const QString& path,
 // ---- the mirror --------------------------------------------------------------------------
 
 void CallLibrary::build(const std::vector<LibraryRecord>& records) {
+    beginBuild(records.size());
+    for (const LibraryRecord& r : records)
+        append(r);
+}
+
+void CallLibrary::beginBuild(size_t n) {
     ++generation_;
     calls_.clear();
     wwls_.clear();
@@ -312,7 +335,6 @@ void CallLibrary::build(const std::vector<LibraryRecord>& records) {
     baseLen_.clear();
     sufOff_.clear();
     qrv_.clear();
-    const size_t n = records.size();
     callOff_.reserve(n + 1);
     wwlOff_.reserve(n + 1);
     baseOff_.reserve(n);
@@ -321,22 +343,23 @@ void CallLibrary::build(const std::vector<LibraryRecord>& records) {
     qrv_.reserve(n);
     calls_.reserve(n * 8);
     wwls_.reserve(n * 6);
-    for (const LibraryRecord& r : records) {
-        // Callsigns are bounded by their file column; anything longer is cut.
-        const QString call = r.Call.left(250);
-        const QByteArray c = call.toLatin1();
-        calls_.append(c.constData(), size_t(c.size()));
-        calls_ += '\n';
-        callOff_.push_back(uint32_t(calls_.size()));
-        const auto [at, len] = basePlace(call);
-        baseOff_.push_back(uint8_t(at));
-        baseLen_.push_back(uint8_t(len));
-        sufOff_.push_back(uint8_t(suffixStart(call)));
-        const QByteArray w = r.WWL.toLatin1();
-        wwls_.append(w.constData(), size_t(w.size()));
-        wwlOff_.push_back(uint32_t(wwls_.size()));
-        qrv_.push_back(r.QRV);
-    }
+}
+
+void CallLibrary::append(const LibraryRecord& r) {
+    // Callsigns are bounded by their file column; anything longer is cut.
+    const QString call = r.Call.left(250);
+    const QByteArray c = call.toLatin1();
+    calls_.append(c.constData(), size_t(c.size()));
+    calls_ += '\n';
+    callOff_.push_back(uint32_t(calls_.size()));
+    const auto [at, len] = basePlace(call);
+    baseOff_.push_back(uint8_t(at));
+    baseLen_.push_back(uint8_t(len));
+    sufOff_.push_back(uint8_t(suffixStart(call)));
+    const QByteArray w = r.WWL.toLatin1();
+    wwls_.append(w.constData(), size_t(w.size()));
+    wwlOff_.push_back(uint32_t(wwls_.size()));
+    qrv_.push_back(r.QRV);
 }
 
 LibraryRecord CallLibrary::record(int recNo) const {

@@ -128,6 +128,12 @@ class CallLibrary {
 
   private:
     void build(const std::vector<LibraryRecord>& records);
+    void beginBuild(size_t records);
+    void append(const LibraryRecord& r);
+    // Builds the mirror straight from a table whose rows come in the mirror's order (upper
+    // case callsigns, as an import stores them), without holding every record at once; false
+    // (the mirror half built) for a table that is not in that order.
+    bool buildInTableOrder(const QString& folder);
 
     bool attached_ = false;
     QString folder_;

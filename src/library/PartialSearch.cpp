@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -152,9 +153,21 @@ bool PartialSearch::search(const QString& text, const QString& band, int current
     // Dupe check along the base call: the first scoring QSO of this station on this band,
     // leaving out the QSO being edited (the one carrying the current number).
     if (log_ && log_->active()) {
+        syncLogBytes();
+        const RowList& rows = log_->rows();
         const QsoRecord* dupe = nullptr;
-        for (const QsoRecord& r : log_->rows()) {
-            if (r.BaseCall.size() != typedBaseQ_.size() || r.BaseCall != typedBaseQ_) continue;
+        // Rows whose base call has the same bytes; each is then compared as it stands.
+        const std::string line = '\n' + bytesOf(typedBaseQ_) + '\n';
+        const std::string& bases = logBytes_.bases;
+        const std::vector<uint32_t>& starts = logBytes_.baseOff;
+        for (const char* hit = findPiece(bases.data(), bases.size(), line); hit;
+             hit = findPiece(hit + 1, size_t(bases.data() + bases.size() - hit - 1), line)) {
+            const auto at = uint32_t(hit - bases.data() + 1);
+            const size_t i =
+                size_t(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+            if (i >= rows.size()) continue;
+            const QsoRecord& r = rows[i];
+            if (r.BaseCall != typedBaseQ_) continue;
             if (r.Band != band_ || r.QSO_points == 0 || r.Sent_QSO_number == currentNumber_)
                 continue;
             if (!dupe || earlier(r, *dupe)) dupe = &r;
@@ -268,24 +281,98 @@ std::pair<size_t, size_t> PartialSearch::logRowsOf(const QString& call) const {
     return {size_t(lo - rows.begin()), size_t(hi - rows.begin())};
 }
 
+// ---- the log's bytes ----------------------------------------------------------------------
+
+void PartialSearch::syncLogBytes() {
+    LogBytes& b = logBytes_;
+    const RowList& rows = log_->rows();
+    const qint64 generation = log_->generation();
+    const qint64 first = rows.empty() ? 0 : rows.front().rowId;
+    const qint64 last = rows.empty() ? 0 : rows.back().rowId;
+    if (b.log == log_ && b.generation == generation && b.rows == rows.size() &&
+        b.firstRowId == first && b.lastRowId == last)
+        return;
+    b.log = log_;
+    b.generation = generation;
+    b.rows = rows.size();
+    b.firstRowId = first;
+    b.lastRowId = last;
+    b.calls.assign(1, '\n');
+    b.bases.assign(1, '\n');
+    b.callOff.assign(1, 1);
+    b.baseOff.assign(1, 1);
+    b.callOff.reserve(rows.size() + 1);
+    b.baseOff.reserve(rows.size() + 1);
+    b.calls.reserve(rows.size() * 9);
+    b.bases.reserve(rows.size() * 8);
+    auto append = [](std::string& to, const QString& s, size_t cap) {
+        const size_t at = to.size();
+        to.resize(at + std::min(size_t(s.size()), cap));
+        toBytes(s, to.data() + at, cap);
+        to += '\n';
+    };
+    for (const QsoRecord& r : rows) {
+        const size_t at = b.calls.size();
+        append(b.calls, r.Call, MaxCall);
+        b.callOff.push_back(uint32_t(b.calls.size()));
+        // Mostly the base call is the call's own text: its bytes are copied, not read again.
+        if (r.BaseCall.constData() == r.Call.constData() && r.BaseCall.size() == r.Call.size() &&
+            size_t(r.Call.size()) <= MaxCall)
+            b.bases.append(b.calls, at, b.calls.size() - at);
+        else
+            append(b.bases, r.BaseCall, size_t(r.BaseCall.size()));
+        b.baseOff.push_back(uint32_t(b.bases.size()));
+    }
+}
+
+void PartialSearch::logRowsHolding(std::initializer_list<std::string_view> pieces,
+                                   std::vector<int>& out) {
+    out.clear();
+    const std::string& calls = logBytes_.calls;
+    const std::vector<uint32_t>& starts = logBytes_.callOff;
+    for (const std::string_view piece : pieces) {
+        if (piece.empty()) continue;
+        size_t from = 0, p = 0;
+        while (from < calls.size()) {
+            const char* hit = findPiece(calls.data() + from, calls.size() - from, piece);
+            if (!hit) break;
+            const size_t off = size_t(hit - calls.data());
+            while (starts[p + 1] <= off)
+                ++p;
+            out.push_back(int(p));
+            from = starts[p + 1];
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 // ---- the log pass -------------------------------------------------------------------------
 
 void PartialSearch::logPass() {
     logMatches_.clear();
     logSuffixMatches_.clear();
     accepted_.clear();
+    syncLogBytes();
     const RowList& rows = log_->rows();
-    char buf[MaxCall + 1];
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const QsoRecord& r = rows[i];
-        const std::string_view c(buf, toBytes(r.Call, buf, MaxCall));
+    // A row is taken only when its callsign holds the first fragment, the typed base call or
+    // the typed suffix; without a fragment or a base call every row is looked at.
+    if (fragments_.empty() || typedBase_.empty()) {
+        logHits_.resize(rows.size());
+        std::iota(logHits_.begin(), logHits_.end(), 0);
+    } else {
+        logRowsHolding({fragments_.front(), typedBase_, typedSuffix_}, logHits_);
+    }
+    for (const int i : logHits_) {
+        const QsoRecord& r = rows[size_t(i)];
+        const std::string_view c = logBytes_.call(size_t(i));
         bool take = fragmentsMatch(c);
         if (!take && c.find(typedBase_) != std::string_view::npos)
             take = c.find('/') == std::string_view::npos ? c == typedBase_
                                                          : BaseCall(r.Call) == typedBaseQ_;
         if (take) {
             logMatches_.push_back(logEntry(r.Call, c, r.Band == band_ ? 1 : 2));
-            accepted_.push_back(int(i));
+            accepted_.push_back(i);
             if (firstCandidate_.isEmpty()) {
                 setCandidate(r.Call);
                 addLocator(r.Received_WWL);
@@ -293,7 +380,7 @@ void PartialSearch::logPass() {
         } else if (holds(c, typedSuffix_) &&
                    holds(c.substr(size_t(CallLibrary::suffixStart(r.Call))), typedSuffix_)) {
             logSuffixMatches_.push_back(logEntry(r.Call, c, r.Band == band_ ? 1 : 2));
-            accepted_.push_back(int(i));
+            accepted_.push_back(i);
         }
     }
     // Whole entries are sorted, so "=1" comes before "=2" for one callsign.

@@ -5,6 +5,7 @@
 #include <QTime>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,11 @@ class PartialSearch {
         static constexpr int ColumnGap = 3;
     };
 
-    void setLog(LogCursor* log) { log_ = log; }
+    // Also on every open of a contest: a cursor opened again starts its changes anew.
+    void setLog(LogCursor* log) {
+        log_ = log;
+        logBytes_.log = nullptr;
+    }
     LogCursor* log() const { return log_; }
     void setLibrary(const CallLibrary* library);
     const CallLibrary* library() const { return library_; }
@@ -127,6 +132,28 @@ class PartialSearch {
     std::pair<size_t, size_t> logRowsOf(const QString& call) const;
     // Marks the library positions whose callsign is among the log's entries.
     void markLibraryInLog();
+    // Brings logBytes_ up to the log's rows.
+    void syncLogBytes();
+    // Rows of the log, in order, whose callsign holds one of the pieces (empty pieces hold
+    // nothing).
+    void logRowsHolding(std::initializer_list<std::string_view> pieces, std::vector<int>& out);
+
+    // The log's callsigns (as the passes compare them: Latin-1, cut to a length) and base
+    // calls, each row's after a '\n' in one buffer, in the log's row order: a key scans these
+    // few bytes instead of every row of a large log. Made again when the log changes.
+    struct LogBytes {
+        const LogCursor* log = nullptr;
+        qint64 generation = -1;
+        size_t rows = 0;
+        qint64 firstRowId = 0, lastRowId = 0;
+        std::string calls, bases;               // "\nCALL\nCALL...\n"
+        std::vector<uint32_t> callOff, baseOff; // start of each row's text; one more at the end
+        std::string_view call(size_t i) const {
+            return {calls.data() + callOff[i], size_t(callOff[i + 1] - callOff[i] - 1)};
+        }
+    };
+    LogBytes logBytes_;
+    std::vector<int> logHits_;
 
     LogCursor* log_ = nullptr;
     const CallLibrary* library_ = nullptr;

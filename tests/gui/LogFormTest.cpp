@@ -221,6 +221,23 @@ TEST_F(LogFormTest, DupeIsShownSoundedAndTheGridMovesToIt) {
     EXPECT_EQ(contest.logTable.current().Sent_QSO_number, 2);
 }
 
+TEST_F(LogFormTest, DupeWithinTheBandPutsTheGridOnItsRow) {
+    open();
+    form->options.soundOnDupe = false;
+    form->Band->setCurrentIndex(0);
+    addQso("Q1AAA", "144 MHz", 1);
+    addQso("Q1DUP", "144 MHz", 2);
+    addQso("Q1ZZZ", "144 MHz", 3);
+    addQso("Q1DUP", "432 MHz", 2);
+    form->bandChange();
+    type(form->Call, "Q1DUP");
+    EXPECT_EQ(form->Duplicate_QSO->text(), "Dupe");
+    EXPECT_EQ(contest.logTable.current().Call, "Q1DUP");
+    EXPECT_EQ(contest.logTable.current().Band, "144 MHz");
+    EXPECT_EQ(contest.logTable.recNo(), 2);
+    EXPECT_EQ(form->Grid->currentIndex().row(), 1);
+}
+
 TEST_F(LogFormTest, DupeOptionsSilenceTheToneAndTheMessage) {
     open();
     form->options.soundOnDupe = false;

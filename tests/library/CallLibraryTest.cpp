@@ -2,10 +2,12 @@
 #include "common/TestSupport.h"
 #include "library/SearchFixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 // "CALL WWL QRV" per record.
@@ -119,6 +121,52 @@ TEST(CallLibraryTest, MissingTableIsCreatedEmptyAndImportKeepsCallOrder) {
     CallLibrary again;
     ASSERT_TRUE(again.attach(dir.path()));
     EXPECT_EQ(again.record(3).WWL, "JN75AB");
+}
+
+// An import stores upper-case callsigns in order; a table written otherwise (by hand, by an
+// older program) is still attached in callsign order, upper case.
+TEST(CallLibraryTest, AttachPutsAnyTableInCallsignOrder) {
+    struct Case {
+        const char* what;
+        std::vector<LibraryRecord> rows; // in the table's row order
+        QStringList mirror;
+    };
+    const std::vector<Case> cases{
+        {"as an import stores it",
+         {{"Q51AB/P", "JN65XX", 128},
+          {"Q51ABC", "JN76TO", 4096},
+          {"Q51ABC", "JN75AB", 2048},
+          {"Q59Z", "JN76AA", 64}},
+         {"Q51AB/P JN65XX 128", "Q51ABC JN76TO 4096", "Q51ABC JN75AB 2048", "Q59Z JN76AA 64"}},
+        {"lower case",
+         {{"q59z", "JN76AA", 64}, {"Q51ABC", "JN76TO", 4096}, {"q51ab/p", "JN65XX", 128}},
+         {"Q51AB/P JN65XX 128", "Q51ABC JN76TO 4096", "Q59Z JN76AA 64"}},
+        {"one station stored in two cases",
+         {{"q51abc", "JN76TO", 4096}, {"Q51ABC", "JN75AB", 2048}},
+         {"Q51ABC JN75AB 2048", "Q51ABC JN76TO 4096"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        CallLibrary::createTable(dir.path());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(CallLibrary::tablePath(dir.path())), &db),
+                  SQLITE_OK);
+        for (const LibraryRecord& r : c.rows) {
+            const QString sql = QString("INSERT INTO vhfmstr VALUES('%1','%2',%3)")
+                                    .arg(r.Call, r.WWL, QString::number(r.QRV));
+            ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        sqlite3_close(db);
+        CallLibrary lib;
+        ASSERT_TRUE(lib.attach(dir.path()));
+        std::vector<LibraryRecord> mirror;
+        for (int n = 1; n <= lib.size(); ++n)
+            mirror.push_back(lib.record(n));
+        EXPECT_EQ(records(mirror), c.mirror);
+        EXPECT_EQ(lib.find(QString("Q51ABC")), c.mirror.size() == 2 ? 0 : 1);
+    }
 }
 
 // A wrong file used to leave the library empty; it now leaves it as it was.

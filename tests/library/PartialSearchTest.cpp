@@ -90,6 +90,68 @@ TEST_F(PartialSearchTest, DupeCheckFollowsTheBaseCall) {
     }
 }
 
+TEST_F(PartialSearchTest, OneSearchFollowsEveryChangeOfTheLog) {
+    f.qso("Q51ABC", B2, 1);
+    f.qso("Q52XYZ", B2, 2);
+    EXPECT_EQ(shown("Q51ABC"), QStringList({"Q51ABC=1"}));
+    EXPECT_TRUE(ps.dupeFound());
+
+    // A posting, a correction and a deletion are seen at the next key.
+    f.qso("Q51ABD", B70, 3);
+    EXPECT_EQ(shown("Q51AB"), QStringList({"Q51ABC=1", "Q51ABD=2"}));
+    QsoRecord corrected = f.contest.searchTable.rows()[2];
+    ASSERT_EQ(corrected.Call, "Q52XYZ");
+    corrected.Call = corrected.BaseCall = "Q53XYZ";
+    ASSERT_TRUE(f.contest.logTable.updateExisting(corrected));
+    shown("Q52XYZ");
+    EXPECT_FALSE(ps.dupeFound());
+    shown("Q53XYZ");
+    EXPECT_TRUE(ps.dupeFound());
+    ASSERT_TRUE(f.contest.logTable.removeRow(f.contest.searchTable.rows()[0].rowId));
+    EXPECT_EQ(shown("Q51ABC"), QStringList());
+    EXPECT_FALSE(ps.dupeFound());
+    EXPECT_EQ(shown("Q51AB"), QStringList({"Q51ABD=2"}));
+
+    // A QSO another program logged into the shared table, once the log is read again.
+    {
+        ContestFile other;
+        ASSERT_TRUE(other.open(f.contest.descriptorPath()));
+        QsoRecord r = f.contest.searchTable.rows()[0];
+        r.rowId = 0;
+        r.Call = r.BaseCall = "Q59NEW";
+        r.Band = B2;
+        r.Sent_QSO_number = 9;
+        other.logTable.appendRecord(r);
+    }
+    f.contest.searchTable.refresh();
+    shown("Q59NEW");
+    EXPECT_TRUE(ps.dupeFound());
+}
+
+TEST_F(PartialSearchTest, StationsAreComparedAsTheyAreStored) {
+    f.qso("Q5\u017DABC", B2, 1); // a letter outside Latin-1
+    f.qso("QE/Q51ABC", B2, 2);
+    {
+        // A base call stored unlike the call's own.
+        QsoRecord r = f.contest.searchTable.rows()[0];
+        r.rowId = 0;
+        r.Call = "Q57XYZ";
+        r.BaseCall = "Q58OLD";
+        r.Sent_QSO_number = 4;
+        f.contest.logTable.appendRecord(r);
+    }
+    shown("Q5?ABC");
+    EXPECT_FALSE(ps.dupeFound());
+    shown("Q5\u017DABC");
+    EXPECT_TRUE(ps.dupeFound());
+    // The list holds the station whose call holds only the typed base call.
+    EXPECT_TRUE(shown("Q51ABC").contains("QE/Q51ABC=1"));
+    EXPECT_EQ(ps.dupeCall(), "QE/Q51ABC");
+    shown("Q58OLD");
+    EXPECT_TRUE(ps.dupeFound());
+    EXPECT_EQ(ps.dupeCall(), "Q57XYZ");
+}
+
 TEST_F(PartialSearchTest, DupeReportsTheQsoNumbersAndTime) {
     f.qso("Q51ABC", B2, 4, 100, "JN76TO", 17);
     shown("Q51ABC", B2, 9);

@@ -44,6 +44,20 @@ const char* const WebSearch = "https://www.google.com/search?sourceid=navclient&
 constexpr int EntryPanelHeight = 28;
 constexpr int DegreeSign = 0xB0;
 
+// Puts the view on its first row with this serial number, as locate would, comparing the
+// numbers as they are: a dupe's row is looked up at every key, in bands of many QSOs.
+bool locateSerial(LogCursor& view, int serial) {
+    int recNo = 0;
+    for (const QsoRecord& r : view.rows()) {
+        ++recNo;
+        if (r.Sent_QSO_number == serial) {
+            view.setRecNo(recNo);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The call field: on entering it the caret goes to the end, also when the focus arrives by
 // Tab, where a plain edit would select the whole call for the next key to overwrite.
 class CallEdit : public QLineEdit {
@@ -889,7 +903,7 @@ void T_LogForm::callChange() {
     if (dupe) {
         Duplicate_QSO->setText("Dupe");
         if (open && !editedSentNumber_ &&
-            contest_->logTable.locate("Sent_QSO_number", search_->dupeSentNumber()))
+            locateSerial(contest_->logTable, search_->dupeSentNumber()))
             Grid->followCursor();
         if (options.soundOnDupe) {
             Speaker& s = Platform::speaker();
