@@ -15,18 +15,22 @@ QStringList ToolResult::lines() const {
     return l;
 }
 
-ToolResult runTool(const QStringList& args, const QString& home) {
+ToolResult runProgram(const QString& program, const QStringList& args) {
     QProcess p;
-    QStringList all;
-    if (!home.isEmpty()) all << "--home" << home;
-    all << args;
-    p.start(OSTRELOG_TOOL_PATH, all);
+    p.start(program, args);
+    p.closeWriteChannel();
     p.waitForFinished(120000);
     ToolResult r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = Text8::decode(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+ToolResult runTool(const QStringList& args, const QString& home) {
+    QStringList all;
+    if (!home.isEmpty()) all << "--home" << home;
+    return runProgram(OSTRELOG_TOOL_PATH, all + args);
 }
 
 ToolResult runToolAlongside(const QStringList& args, int timeoutMs) {

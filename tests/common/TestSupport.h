@@ -13,6 +13,8 @@ struct ToolResult {
     QStringList lines() const;
 };
 ToolResult runTool(const QStringList& args, const QString& home = {});
+// Any program run the same way, with nothing on its standard input.
+ToolResult runProgram(const QString& program, const QStringList& args);
 // The same, while this process keeps its event loop going (a radio or daemon it plays or
 // talks to); the output read as Latin-1.
 ToolResult runToolAlongside(const QStringList& args, int timeoutMs);

@@ -1,7 +1,5 @@
 #include "common/TestSupport.h"
 
-#include "platform/Text8.h"
-
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,28 +11,21 @@
 // libraries; it runs the full tool for everything else.
 namespace {
 
-ToolResult runProgram(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    ToolResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = Text8::decode(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+// A contest of one band in the folder; its descriptor's path.
+QString makeContest(const QTemporaryDir& home) {
+    const QString vhf = home.filePath("c.vhf");
+    const ToolResult r = runTool({"new", vhf, "--call", "Q9ABC", "--locator", "JN75DS", "--bands",
+                                  "144 MHz", "--name", "Light"},
+                                 home.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return vhf;
 }
 
 } // namespace
 
 TEST(ToolLight, AnswersLikeTheFullToolForEveryKindOfCommand) {
     const QTemporaryDir home;
-    const QString vhf = home.filePath("c.vhf");
-    ASSERT_EQ(runTool({"new", vhf, "--call", "Q9ABC", "--locator", "JN75DS", "--bands", "144 MHz",
-                       "--name", "Light"},
-                      home.path())
-                  .exitCode,
-              0);
+    const QString vhf = makeContest(home);
     ASSERT_EQ(
         runTool({"add", vhf, "--band", "144 MHz", "--mode", "SSB", "--call", "S51A", "--rcvd-nr",
                  "1", "--locator", "JN76TO", "--date", "2026-05-02", "--time", "10:05", "--yes"},
@@ -135,12 +126,7 @@ bool hasLibrary(const QStringList& libraries, const QString& name) {
 // pictures, serial ports, the network, sound or Hamlib is loaded.
 TEST(ToolLight, RunsWithoutTheGuiDeviceAndNetworkLibraries) {
     const QTemporaryDir home;
-    const QString vhf = home.filePath("c.vhf");
-    ASSERT_EQ(runTool({"new", vhf, "--call", "Q9ABC", "--locator", "JN75DS", "--bands", "144 MHz",
-                       "--name", "Light"},
-                      home.path())
-                  .exitCode,
-              0);
+    const QString vhf = makeContest(home);
     const QStringList heavy = {
         "libQt6Gui",        "libQt6Widgets", "libQt6Charts", "libQt6Multimedia", "libQt6Network",
         "libQt6SerialPort", "libQt6OpenGL",  "libhamlib",    "libasound",        "libpulse",
