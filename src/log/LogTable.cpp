@@ -648,7 +648,6 @@ class SharedTable {
     }
 
     void transaction(const std::function<void()>& work) {
-        keepPages();
         exec(db_, "BEGIN IMMEDIATE");
         try {
             work();

@@ -1,3 +1,4 @@
+#include "common/HomeFixture.h"
 #include "common/TestSupport.h"
 #include "library/Country.h"
 #include "platform/FileChooser.h"
@@ -123,20 +124,7 @@ QStringList shownTexts(QChartView* view) {
     return texts;
 }
 
-struct StatisticsWindow : ::testing::Test {
-    QTemporaryDir home;
-    ScriptedFileChooser files;
-    RecordingPrompter prompter;
-    void SetUp() override {
-        Platform::setHomeFolder(home.path());
-        Platform::setFiles(&files);
-        Platform::setPrompter(&prompter);
-    }
-    void TearDown() override {
-        Platform::setFiles(nullptr);
-        Platform::setPrompter(nullptr);
-    }
-};
+struct StatisticsWindow : HomeFixture {};
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -55,6 +56,16 @@ bool overwriteTwoRowPages(const QString& dat) {
         bytes.replace(qsizetype(page) * pageSize, pageSize, QByteArray(pageSize, char(0xA5)));
     writeAll(dat, bytes);
     return true;
+}
+
+// The kind of error opening the cursor's table gives; none when it opens.
+std::optional<TableError::Kind> openError(LogCursor& c) {
+    try {
+        c.open();
+    } catch (const TableError& e) {
+        return e.kind;
+    }
+    return std::nullopt;
 }
 
 QStringList calls(const LogCursor& c) {
@@ -315,12 +326,7 @@ TEST(LogTable, RepairRecoversIntactRowsOfATruncatedTable) {
     EXPECT_EQ(TableEngine::repair(t.dat + "x").repaired, false); // a missing file is not damage
     LogCursor c;
     c.setTable(t.dir.path(), "log.dat");
-    try {
-        c.open();
-        FAIL() << "opened a truncated table";
-    } catch (const TableError& e) {
-        EXPECT_EQ(e.kind, TableError::Damaged);
-    }
+    ASSERT_EQ(openError(c), TableError::Damaged) << "opened a truncated table";
     const auto r = TableEngine::repair(t.dat);
     EXPECT_TRUE(r.repaired);
     EXPECT_GT(r.recordCount, 500);
@@ -406,12 +412,7 @@ TEST(LogTable, DamageAfterASoundOpenIsStillFoundOnOpen) {
     ASSERT_TRUE(overwriteTwoRowPages(t.dat));
     LogCursor c;
     c.setTable(t.dir.path(), "log.dat");
-    try {
-        c.open();
-        ADD_FAILURE() << "opened a damaged table";
-    } catch (const TableError& e) {
-        EXPECT_EQ(e.kind, TableError::Damaged);
-    }
+    EXPECT_EQ(openError(c), TableError::Damaged) << "opened a damaged table";
     if (oldCache)
         qputenv("XDG_CACHE_HOME", *oldCache);
     else
