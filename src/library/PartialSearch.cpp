@@ -155,7 +155,7 @@ bool PartialSearch::search(const QString& text, const QString& band, int current
     if (log_ && log_->active()) {
         syncLogBytes();
         const RowList& rows = log_->rows();
-        const QsoRecord* dupe = nullptr;
+        std::optional<QsoRecord> dupe;
         // Rows whose base call has the same bytes; each is then compared as it stands.
         const std::string line = '\n' + bytesOf(typedBaseQ_) + '\n';
         const std::string& bases = logBytes_.bases;
@@ -166,11 +166,11 @@ bool PartialSearch::search(const QString& text, const QString& band, int current
             const size_t i =
                 size_t(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
             if (i >= rows.size()) continue;
-            const QsoRecord& r = rows[i];
+            QsoRecord r = rows[i];
             if (r.BaseCall != typedBaseQ_) continue;
             if (r.Band != band_ || r.QSO_points == 0 || r.Sent_QSO_number == currentNumber_)
                 continue;
-            if (!dupe || earlier(r, *dupe)) dupe = &r;
+            if (!dupe || earlier(r, *dupe)) dupe = std::move(r);
         }
         if (dupe) {
             dupeFound_ = true;
@@ -270,15 +270,22 @@ void PartialSearch::scanLibrary(std::string_view needle, bool fragments,
 }
 
 std::pair<size_t, size_t> PartialSearch::logRowsOf(const QString& call) const {
+    // The view is in the table's byte order of callsigns.
     const RowList& rows = log_->rows();
-    const auto lo =
-        std::lower_bound(rows.begin(), rows.end(), call, [](const QsoRecord& r, const QString& c) {
-            return r.Call.compare(c) < 0;
-        });
-    auto hi = lo;
-    while (hi != rows.end() && hi->Call == call)
+    const QByteArray c = call.toUtf8();
+    const std::string_view key(c.constData(), size_t(c.size()));
+    size_t lo = 0, hi = rows.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (rows.text(mid, Col::Call) < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    hi = lo;
+    while (hi < rows.size() && rows.text(hi, Col::Call) == key)
         ++hi;
-    return {size_t(lo - rows.begin()), size_t(hi - rows.begin())};
+    return {lo, hi};
 }
 
 // ---- the log's bytes ----------------------------------------------------------------------
@@ -287,8 +294,8 @@ void PartialSearch::syncLogBytes() {
     LogBytes& b = logBytes_;
     const RowList& rows = log_->rows();
     const qint64 generation = log_->generation();
-    const qint64 first = rows.empty() ? 0 : rows.front().rowId;
-    const qint64 last = rows.empty() ? 0 : rows.back().rowId;
+    const qint64 first = rows.empty() ? 0 : rows.rowId(0);
+    const qint64 last = rows.empty() ? 0 : rows.rowId(rows.size() - 1);
     if (b.log == log_ && b.generation == generation && b.rows == rows.size() &&
         b.firstRowId == first && b.lastRowId == last)
         return;
@@ -305,24 +312,32 @@ void PartialSearch::syncLogBytes() {
     b.baseOff.reserve(rows.size() + 1);
     b.calls.reserve(rows.size() * 9);
     b.bases.reserve(rows.size() * 8);
-    auto append = [](std::string& to, const QString& s, size_t cap) {
-        const size_t at = to.size();
-        to.resize(at + std::min(size_t(s.size()), cap));
-        toBytes(s, to.data() + at, cap);
+    // The table's UTF-8 as Latin-1: the same bytes for a callsign of plain letters.
+    auto append = [](std::string& to, std::string_view utf8, size_t cap) {
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+            to.append(utf8.substr(0, cap));
+        } else {
+            const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+            const size_t at = to.size();
+            to.resize(at + std::min(size_t(s.size()), cap));
+            toBytes(s, to.data() + at, cap);
+        }
         to += '\n';
     };
-    for (const QsoRecord& r : rows) {
+    rows.forEachSlot([&](RowStore::Slot s) {
+        const RowStore& store = rows.store();
+        const std::string_view call = store.text(s, Col::Call);
+        const std::string_view base = store.text(s, Col::BaseCall);
         const size_t at = b.calls.size();
-        append(b.calls, r.Call, MaxCall);
+        append(b.calls, call, MaxCall);
         b.callOff.push_back(uint32_t(b.calls.size()));
         // Mostly the base call is the call's own text: its bytes are copied, not read again.
-        if (r.BaseCall.constData() == r.Call.constData() && r.BaseCall.size() == r.Call.size() &&
-            size_t(r.Call.size()) <= MaxCall)
+        if (base == call && call.size() <= MaxCall)
             b.bases.append(b.calls, at, b.calls.size() - at);
         else
-            append(b.bases, r.BaseCall, size_t(r.BaseCall.size()));
+            append(b.bases, base, std::string_view::npos);
         b.baseOff.push_back(uint32_t(b.bases.size()));
-    }
+    });
 }
 
 void PartialSearch::logRowsHolding(std::initializer_list<std::string_view> pieces,
@@ -363,24 +378,34 @@ void PartialSearch::logPass() {
     } else {
         logRowsHolding({fragments_.front(), typedBase_, typedSuffix_}, logHits_);
     }
+    // A row's columns are read only for the rows its callsign's bytes let through.
+    const QByteArray band = band_.toUtf8();
+    auto bandMark = [&](size_t i) {
+        return rows.text(i, Col::Band) == std::string_view(band.constData(), size_t(band.size()))
+                   ? 1
+                   : 2;
+    };
     for (const int i : logHits_) {
-        const QsoRecord& r = rows[size_t(i)];
         const std::string_view c = logBytes_.call(size_t(i));
         bool take = fragmentsMatch(c);
         if (!take && c.find(typedBase_) != std::string_view::npos)
-            take = c.find('/') == std::string_view::npos ? c == typedBase_
-                                                         : BaseCall(r.Call) == typedBaseQ_;
+            take = c.find('/') == std::string_view::npos
+                       ? c == typedBase_
+                       : BaseCall(rows.string(size_t(i), Col::Call)) == typedBaseQ_;
         if (take) {
-            logMatches_.push_back(logEntry(r.Call, c, r.Band == band_ ? 1 : 2));
+            const QString call = rows.string(size_t(i), Col::Call);
+            logMatches_.push_back(logEntry(call, c, bandMark(size_t(i))));
             accepted_.push_back(i);
             if (firstCandidate_.isEmpty()) {
-                setCandidate(r.Call);
-                addLocator(r.Received_WWL);
+                setCandidate(call);
+                addLocator(rows.string(size_t(i), Col::Received_WWL));
             }
-        } else if (holds(c, typedSuffix_) &&
-                   holds(c.substr(size_t(CallLibrary::suffixStart(r.Call))), typedSuffix_)) {
-            logSuffixMatches_.push_back(logEntry(r.Call, c, r.Band == band_ ? 1 : 2));
-            accepted_.push_back(i);
+        } else if (holds(c, typedSuffix_)) {
+            const QString call = rows.string(size_t(i), Col::Call);
+            if (holds(c.substr(size_t(CallLibrary::suffixStart(call))), typedSuffix_)) {
+                logSuffixMatches_.push_back(logEntry(call, c, bandMark(size_t(i))));
+                accepted_.push_back(i);
+            }
         }
     }
     // Whole entries are sorted, so "=1" comes before "=2" for one callsign.
@@ -520,12 +545,16 @@ void PartialSearch::examine() {
 void PartialSearch::locatorBuild() {
     clearLists();
     const RowList& rows = log_->rows();
+    const RowStore& store = rows.store();
+    const QByteArray wanted = wantedLocator_.toUtf8();
+    const std::string_view wantedBytes(wanted.constData(), size_t(wanted.size()));
     char buf[MaxCall + 1];
-    for (const QsoRecord& r : rows)
-        if (r.Received_WWL == wantedLocator_)
-            logMatches_.push_back(logEntry(r.Call,
-                                           std::string_view(buf, toBytes(r.Call, buf, MaxCall)),
-                                           r.Band == band_ ? 1 : 2));
+    rows.forEachSlot([&](RowStore::Slot s) {
+        if (store.text(s, Col::Received_WWL) != wantedBytes) return;
+        const QString call = store.string(s, Col::Call);
+        logMatches_.push_back(logEntry(call, std::string_view(buf, toBytes(call, buf, MaxCall)),
+                                       store.string(s, Col::Band) == band_ ? 1 : 2));
+    });
     std::sort(logMatches_.begin(), logMatches_.end(),
               [](const Entry& a, const Entry& b) { return a.key() < b.key(); });
     appendFirstPerCall(logMatches_, result_);
@@ -572,10 +601,7 @@ void PartialSearch::computeHidden() {
     const RowList& rows = log_->rows();
     scanLibrary(fragments_.front(), true, hits_);
     size_t cur = 0;
-    char buf[MaxCall + 1];
-    auto callAtCursor = [&]() {
-        return std::string_view(buf, toBytes(rows[size_t(accepted_[cur])].Call, buf, MaxCall));
-    };
+    auto callAtCursor = [&]() { return logBytes_.call(size_t(accepted_[cur])); };
     for (const int p : hits_) {
         const std::string_view c = library_->callAt(p);
         // The log cursor stays on its last row once it runs out.
@@ -583,7 +609,7 @@ void PartialSearch::computeHidden() {
             ++cur;
         if (library_->baseAt(p) != typedBase_) continue;
         const QString logWwl =
-            accepted_.empty() ? QString() : rows[size_t(accepted_[cur])].Received_WWL;
+            accepted_.empty() ? QString() : rows.string(size_t(accepted_[cur]), Col::Received_WWL);
         const std::string_view w = library_->wwlAt(p);
         if (locators_.isEmpty() || locators_.last() != logWwl)
             locators_ << QString::fromLatin1(w.data(), qsizetype(w.size()));

@@ -245,6 +245,34 @@ QsoRecord readRow(sqlite3_stmt* st) {
     return RowReader().read(st);
 }
 
+// The slot of the statement's row in the store: the one it has when the store holds the row,
+// else the row packed from the statement's bytes without making strings of them.
+RowStore::Slot keepRow(RowStore& store, sqlite3_stmt* st) {
+    const qint64 id = sqlite3_column_int64(st, 0);
+    if (const RowStore::Slot s = store.find(id); s != RowStore::NoSlot) return s;
+    RowStore::Fields f;
+    f.rowId = id;
+    f.date = dateAt(st, 1);
+    f.time = timeAt(st, 2);
+    int k = 0;
+    for (int i : {5, 11, 14, 15, 16})
+        f.numbers[k++] = sqlite3_column_int(st, i);
+    if (const unsigned char* p = sqlite3_column_text(st, 25);
+        p && sqlite3_column_bytes(st, 25) == 19) {
+        f.updatedDate = QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+        f.updatedTime = QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
+    }
+    k = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (!LogColumns::isText(Col(c))) continue;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c + 1));
+        f.nulls[k] = p == nullptr;
+        if (p) f.texts[k] = std::string_view(p, size_t(sqlite3_column_bytes(st, c + 1)));
+        ++k;
+    }
+    return store.add(f);
+}
+
 // Binds the 25 values from parameter first on.
 void bindRecord(Stmt& s, const QsoRecord& r, int first) {
     for (int i = 0; i < ColumnCount; ++i) {
@@ -470,11 +498,13 @@ void verify(sqlite3* db, const QString& path, bool whole = true) {
 // One connection per table file in this program; every cursor on the file shares it.
 class SharedTable {
   public:
+    using Slot = RowStore::Slot;
     struct Change {
         qint64 generation;
         enum Kind { Insert, Update, Delete } kind;
-        QsoRecord record; // for Delete only rowId counts
-        QsoRecord old;    // Update, Delete: the row as it was, to find it in a sorted view
+        Slot record; // the row as it is now (NoSlot for Delete)
+        Slot old;    // Update, Delete: the row as it was, to find it in a sorted view (NoSlot
+                     // when no view read it)
     };
 
     explicit SharedTable(const QString& path) : path_(path) {
@@ -492,7 +522,7 @@ class SharedTable {
         }
     }
     ~SharedTable() {
-        for (auto* s : {&insert_, &update_, &remove_, &row_, &dataVersionStmt_})
+        for (auto* s : {&insert_, &update_, &remove_, &dataVersionStmt_})
             s->reset();
         sqlite3_close(db_);
     }
@@ -508,6 +538,8 @@ class SharedTable {
 
     sqlite3* db() const { return db_; }
     qint64 generation() const { return generation_; }
+    // The rows every view of this program holds slots into.
+    const std::shared_ptr<RowStore>& store() const { return store_; }
 
     // A program that keeps views of the rows or writes (the log window) keeps the pages of a
     // large log, so that posting into a band and reading it again do not go back to the file;
@@ -535,12 +567,12 @@ class SharedTable {
         const qint64 v = readDataVersion();
         if (v != dataVersion_) {
             dataVersion_ = v;
-            reloadGeneration_ = nextGeneration();
-            changes_.clear();
+            reloadAll();
         }
     }
 
-    qint64 insert(const QsoRecord& r) {
+    // Stores the row; its slot holds it with its new rowId.
+    Slot insert(const QsoRecord& r) {
         keepPages();
         Stmt& s =
             prepared(insert_, QString("INSERT INTO %1 VALUES(%2)")
@@ -550,15 +582,14 @@ class SharedTable {
         s.step();
         QsoRecord stored = r;
         stored.rowId = sqlite3_last_insert_rowid(db_);
-        record(Change::Insert, stored);
-        return stored.rowId;
+        const Slot slot = store_->add(stored);
+        record(Change::Insert, slot);
+        return slot;
     }
 
     // One statement, so a row is either all old or all new; false when the row is gone.
     bool update(const QsoRecord& r) {
         keepPages();
-        std::optional<QsoRecord> old = stored(r.rowId);
-        if (!old) return false;
         QStringList sets;
         for (const QString& n : LogColumns::names())
             sets << '"' + n + "\"=?";
@@ -569,22 +600,21 @@ class SharedTable {
         s.bindInt(ColumnCount + 1, r.rowId);
         s.step();
         if (sqlite3_changes(db_) == 0) return false;
-        record(Change::Update, r, std::move(*old));
+        const Slot old = store_->find(r.rowId);
+        record(Change::Update, store_->add(r), old);
         return true;
     }
 
     bool remove(qint64 rowId) {
         keepPages();
-        std::optional<QsoRecord> old = stored(rowId);
-        if (!old) return false;
         Stmt& s = prepared(remove_, QString("DELETE FROM %1 WHERE rowid=?").arg(kTable));
         Finished done{s};
         s.bindInt(1, rowId);
         s.step();
         if (sqlite3_changes(db_) == 0) return false;
-        QsoRecord r;
-        r.rowId = rowId;
-        record(Change::Delete, r, std::move(*old));
+        const Slot old = store_->find(rowId);
+        store_->forget(rowId);
+        record(Change::Delete, RowStore::NoSlot, old);
         return true;
     }
 
@@ -609,8 +639,7 @@ class SharedTable {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
-        reloadGeneration_ = nextGeneration();
-        changes_.clear();
+        reloadAll();
     }
 
     void replaceBand(const QString& band, std::vector<QsoRecord>& records) {
@@ -654,9 +683,8 @@ class SharedTable {
             exec(db_, "COMMIT");
         } catch (...) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            // The snapshots may hold rows that were rolled back: every cursor reloads.
-            reloadGeneration_ = nextGeneration();
-            changes_.clear();
+            // The store may hold rows that were rolled back: every cursor reloads.
+            reloadAll();
             throw;
         }
     }
@@ -673,24 +701,23 @@ class SharedTable {
         snapshots_.clear();
         return ++generation_;
     }
+    // Every view reads its rows again, into a new store: the rows it held may be changed.
+    void reloadAll() {
+        reloadGeneration_ = nextGeneration();
+        changes_.clear();
+        store_ = std::make_shared<RowStore>();
+    }
     Stmt& prepared(std::unique_ptr<Stmt>& slot, const QString& sql) {
         if (!slot) slot = std::make_unique<Stmt>(db_, sql);
         return *slot;
-    }
-    std::optional<QsoRecord> stored(qint64 rowId) {
-        Stmt& s = prepared(row_, selectSql() + " WHERE rowid=?");
-        Finished done{s};
-        s.bindInt(1, rowId);
-        if (!s.step()) return std::nullopt;
-        return readRow(s.get());
     }
     qint64 readDataVersion() {
         Stmt& s = prepared(dataVersionStmt_, "PRAGMA data_version");
         Finished done{s};
         return s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
     }
-    void record(Change::Kind k, const QsoRecord& r, QsoRecord old = {}) {
-        changes_.push_back({nextGeneration(), k, r, std::move(old)});
+    void record(Change::Kind k, Slot r, Slot old = RowStore::NoSlot) {
+        changes_.push_back({nextGeneration(), k, r, old});
         // Cursors far behind simply reload.
         if (changes_.size() > 4096) {
             changes_.erase(changes_.begin(), changes_.begin() + 2048);
@@ -705,7 +732,8 @@ class SharedTable {
     qint64 reloadGeneration_ = 0;
     std::vector<Change> changes_;
     std::vector<std::pair<QString, RowList>> snapshots_;
-    std::unique_ptr<Stmt> insert_, update_, remove_, row_, dataVersionStmt_;
+    std::shared_ptr<RowStore> store_ = std::make_shared<RowStore>();
+    std::unique_ptr<Stmt> insert_, update_, remove_, dataVersionStmt_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -920,37 +948,6 @@ QByteArray includeChars() {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-int compareValues(const QsoRecord& a, const QsoRecord& b, Col c) {
-    switch (c) {
-    case Col::Date:
-        return a.Date == b.Date ? 0 : (a.Date.toJulianDay() < b.Date.toJulianDay() ? -1 : 1);
-    case Col::Time: {
-        const int x = a.Time.isValid() ? a.Time.msecsSinceStartOfDay() : -1;
-        const int y = b.Time.isValid() ? b.Time.msecsSinceStartOfDay() : -1;
-        return x == y ? 0 : (x < y ? -1 : 1);
-    }
-    case Col::Sent_QSO_number:
-        return a.Sent_QSO_number == b.Sent_QSO_number
-                   ? 0
-                   : (a.Sent_QSO_number < b.Sent_QSO_number ? -1 : 1);
-    // The other key columns without a QVariant: a posting compares a few times per cursor.
-    case Col::Band:
-        return a.Band.compare(b.Band);
-    case Col::Call:
-        return a.Call.compare(b.Call);
-    case Col::BaseCall:
-        return a.BaseCall.compare(b.BaseCall);
-    case Col::Received_WWL:
-        return a.Received_WWL.compare(b.Received_WWL);
-    default:
-        if (isInteger(c)) {
-            const qint64 x = a.value(c).toLongLong(), y = b.value(c).toLongLong();
-            return x == y ? 0 : (x < y ? -1 : 1);
-        }
-        return a.value(c).toString().compare(b.value(c).toString());
-    }
-}
-
 QString stripQuotes(QString v) {
     v = v.trimmed();
     if (v.size() >= 2 && (v.startsWith('\'') || v.startsWith('"')) && v.back() == v.front())
@@ -986,7 +983,7 @@ void LogCursor::open() {
 
 void LogCursor::close() {
     table_.reset();
-    rows_.clear();
+    rows_.setStore(nullptr);
     pendingMove_ = Move::None;
     pos_ = 0;
     bof_ = eof_ = true;
@@ -1047,15 +1044,29 @@ bool LogCursor::accepts(const QsoRecord& r) const {
     return true;
 }
 
-bool LogCursor::less(const QsoRecord& a, const QsoRecord& b) const {
+bool LogCursor::less(Slot a, Slot b) const {
+    const RowStore& store = rows_.store();
     for (Col c : indexDefs()[size_t(index_)].cols) {
-        const int d = compareValues(a, b, c);
+        const int d = store.compare(a, b, c);
         if (d != 0) return d < 0;
     }
-    return a.rowId < b.rowId;
+    return store.rowId(a) < store.rowId(b);
 }
 
-void LogCursor::forSelected(const std::function<void(QsoRecord&)>& visit) const {
+size_t LogCursor::lowerBound(Slot s, bool after) const {
+    size_t lo = 0, hi = rows_.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const Slot m = rows_.slot(mid);
+        if (after ? !less(s, m) : less(m, s))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void LogCursor::forSelected(const std::function<void(sqlite3_stmt*)>& visit) const {
     const IndexDef& def = indexDefs()[size_t(index_)];
     QString sql = selectSql();
     QStringList where;
@@ -1080,18 +1091,16 @@ void LogCursor::forSelected(const std::function<void(QsoRecord&)>& visit) const 
         else
             s.bindText(3, filterValue_);
     }
-    RowReader reader;
-    while (s.step()) {
-        QsoRecord r = reader.read(s.get());
-        visit(r);
-    }
+    while (s.step())
+        visit(s.get());
 }
 
 void LogCursor::reload() const {
     // The row it was on stays the current one when it is still in view.
     const bool hadRow = size_t(pos_) < rows_.size();
-    const QsoRecord keep = hadRow ? rows_[size_t(pos_)] : QsoRecord();
+    const qint64 keep = hadRow ? rows_.rowId(size_t(pos_)) : 0;
     rows_.clear();
+    rows_.setStore(table_->store());
     table_->keepPages();
     const QString query = QString("%1|%2|%3|%4|%5|%6")
                               .arg(index_)
@@ -1102,7 +1111,8 @@ void LogCursor::reload() const {
     if (const RowList* same = table_->snapshot(query)) {
         rows_ = *same;
     } else {
-        forSelected([this](QsoRecord& r) { rows_.push_back(std::move(r)); });
+        RowStore& store = *table_->store();
+        forSelected([this, &store](sqlite3_stmt* st) { rows_.push_back(keepRow(store, st)); });
         table_->keepSnapshot(query, rows_);
     }
     seenGeneration_ = table_->generation();
@@ -1115,21 +1125,20 @@ void LogCursor::reload() const {
     } else if (pendingMove_ == Move::First || !hadRow) {
         bof_ = true;
         eof_ = rows_.empty();
-    } else if (const int at = find(keep); at >= 0) {
-        pos_ = at;
+    } else if (const Slot s = rows_.store().find(keep); s != RowStore::NoSlot) {
+        if (const int at = find(s); at >= 0) pos_ = at;
     }
     pendingMove_ = Move::None;
     if (rows_.empty()) bof_ = eof_ = true;
 }
 
-int LogCursor::find(const QsoRecord& r) const {
-    auto at =
-        std::lower_bound(rows_.begin(), rows_.end(), r,
-                         [this](const QsoRecord& a, const QsoRecord& b) { return less(a, b); });
-    if (at != rows_.end() && at->rowId == r.rowId) return int(at - rows_.begin());
+int LogCursor::find(Slot s) const {
+    const size_t at = lowerBound(s, false);
+    if (at < rows_.size() && rows_.slot(at) == s) return int(at);
     // Its key is not the one this view holds (changed elsewhere before a refresh): look for it.
-    for (auto i = rows_.begin(); i != rows_.end(); ++i)
-        if (i->rowId == r.rowId) return int(i - rows_.begin());
+    const qint64 id = rows_.store().rowId(s);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_.rowId(i) == id) return int(i);
     return -1;
 }
 
@@ -1139,22 +1148,19 @@ void LogCursor::applyPending() const {
                          seenGeneration_ >= table_->reloadGeneration();
     if (!covered) return reload();
     const bool hadRow = size_t(pos_) < rows_.size();
-    QsoRecord keep = hadRow ? rows_[size_t(pos_)] : QsoRecord();
+    Slot keep = hadRow ? rows_.slot(size_t(pos_)) : RowStore::NoSlot;
+    const RowStore& store = rows_.store();
     for (const auto& ch : changes) {
         if (ch.generation <= seenGeneration_) continue;
-        if (ch.kind != SharedTable::Change::Insert) {
+        if (ch.kind != SharedTable::Change::Insert && ch.old != RowStore::NoSlot) {
             if (const int at = find(ch.old); at >= 0) rows_.erase(size_t(at));
-            if (hadRow && ch.record.rowId == keep.rowId) keep = ch.record;
+            if (keep == ch.old) keep = ch.record;
         }
-        if (ch.kind != SharedTable::Change::Delete && accepts(ch.record)) {
-            auto at = std::upper_bound(
-                rows_.begin(), rows_.end(), ch.record,
-                [this](const QsoRecord& a, const QsoRecord& b) { return less(a, b); });
-            rows_.insert(size_t(at - rows_.begin()), ch.record);
-        }
+        if (ch.kind != SharedTable::Change::Delete && accepts(store.record(ch.record)))
+            rows_.insert(lowerBound(ch.record, true), ch.record);
     }
     seenGeneration_ = table_->generation();
-    if (hadRow)
+    if (keep != RowStore::NoSlot)
         if (const int found = find(keep); found >= 0) pos_ = found;
     if (rows_.empty()) {
         pos_ = 0;
@@ -1172,9 +1178,10 @@ void LogCursor::sync() const {
         applyPending();
 }
 
-void LogCursor::placeAt(const QsoRecord& r) {
+void LogCursor::placeAt(Slot s) {
     sync();
-    if (const int at = find(r); at >= 0) {
+    if (s == RowStore::NoSlot) return;
+    if (const int at = find(s); at >= 0) {
         pos_ = at;
         bof_ = eof_ = false;
     }
@@ -1259,8 +1266,8 @@ bool LogCursor::locate(const QString& column, const QVariant& value) {
     const int c = LogColumns::indexOf(column);
     if (c < 0) throw TableError(TableError::Other, "Field " + column + " not found");
     for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].value(Col(c)) == value ||
-            rows_[i].value(Col(c)).toString() == value.toString()) {
+        if (const QVariant v = rows_.value(i, Col(c));
+            v == value || v.toString() == value.toString()) {
             pos_ = int(i);
             bof_ = eof_ = false;
             return true;
@@ -1268,10 +1275,9 @@ bool LogCursor::locate(const QString& column, const QVariant& value) {
     return false;
 }
 
-const QsoRecord& LogCursor::current() const {
-    static const QsoRecord none;
+QsoRecord LogCursor::current() const {
     sync();
-    return size_t(pos_) < rows_.size() ? rows_[size_t(pos_)] : none;
+    return size_t(pos_) < rows_.size() ? rows_[size_t(pos_)] : QsoRecord();
 }
 
 QVariant LogCursor::value(const QString& column) const {
@@ -1286,7 +1292,10 @@ const RowList& LogCursor::rows() const {
 
 void LogCursor::forEachRow(const std::function<void(const QsoRecord&)>& visit) const {
     if (!table_) return;
-    if (stale_ && readOnce_) return forSelected([&visit](QsoRecord& r) { visit(r); });
+    if (stale_ && readOnce_) {
+        RowReader reader;
+        return forSelected([&](sqlite3_stmt* st) { visit(reader.read(st)); });
+    }
     for (const QsoRecord& r : rows())
         visit(r);
 }
@@ -1303,8 +1312,7 @@ void LogCursor::appendValues(const QVariantList& values) {
 void LogCursor::appendRecord(QsoRecord record) {
     if (!table_) throw TableError(TableError::Other, "Table is not open");
     record.cutToWidths();
-    record.rowId = table_->insert(record);
-    placeAt(record);
+    placeAt(table_->insert(record));
 }
 
 void LogCursor::appendRecords(const std::vector<QsoRecord>& records) {
@@ -1348,13 +1356,14 @@ void LogCursor::post() {
     if (state_ == State::Browse) return;
     buffer_.cutToWidths();
     if (state_ == State::Insert) {
-        buffer_.rowId = table_->insert(buffer_);
+        const Slot s = table_->insert(buffer_);
+        buffer_.rowId = table_->store()->rowId(s);
         state_ = State::Browse;
-        placeAt(buffer_);
+        placeAt(s);
     } else {
-        table_->update(buffer_);
+        const bool stored = table_->update(buffer_);
         state_ = State::Browse;
-        placeAt(buffer_);
+        if (stored) placeAt(table_->store()->find(buffer_.rowId));
     }
 }
 
@@ -1367,7 +1376,7 @@ void LogCursor::remove() {
     sync();
     if (rows_.empty()) return;
     const int keep = pos_;
-    table_->remove(rows_[size_t(pos_)].rowId);
+    table_->remove(rows_.rowId(size_t(pos_)));
     sync();
     pos_ = std::min(keep, std::max(0, int(rows_.size()) - 1));
 }

@@ -53,6 +53,7 @@ QByteArray includeChars();
 } // namespace TableEngine
 
 class SharedTable;
+struct sqlite3_stmt;
 
 // One view of an open log table with its own index, range, filter and position.
 // Reading is from a snapshot that follows this program's own writes at once and other
@@ -99,7 +100,7 @@ class LogCursor {
     bool locate(const QString& column, const QVariant& value);
 
     // The current row (an empty record when there is none).
-    const QsoRecord& current() const;
+    QsoRecord current() const;
     QVariant value(const QString& column) const;
     // Every row of the view in index order.
     const RowList& rows() const;
@@ -147,6 +148,7 @@ class LogCursor {
     void flush();
 
   private:
+    using Slot = RowStore::Slot;
     enum class State { Browse, Edit, Insert };
     // A move asked for before the rows were read is made when they are.
     enum class Move { None, First, Last };
@@ -154,12 +156,14 @@ class LogCursor {
     void reload() const;
     void applyPending() const;
     bool accepts(const QsoRecord& r) const;
-    bool less(const QsoRecord& a, const QsoRecord& b) const;
+    bool less(Slot a, Slot b) const;
+    // Where the row goes in the view's order: before the rows equal to it, or after them.
+    size_t lowerBound(Slot s, bool after) const;
     // Position of the row in the view (found by its key and rowId), -1 when it is not there.
-    int find(const QsoRecord& r) const;
-    void placeAt(const QsoRecord& r);
-    // Reads the view's rows from the table; visit may take each row away.
-    void forSelected(const std::function<void(QsoRecord&)>& visit) const;
+    int find(Slot s) const;
+    void placeAt(Slot s);
+    // Runs the view's query on the table, handing each row of the statement to visit.
+    void forSelected(const std::function<void(sqlite3_stmt*)>& visit) const;
 
     QString folder_, tableName_, datPath_;
     std::shared_ptr<SharedTable> table_;

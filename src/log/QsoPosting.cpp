@@ -33,8 +33,8 @@ int previousIndex(const ContestFile& contest, int editedSentNumber) {
     const auto p = QsoPosting::PreviousQso(contest, editedSentNumber);
     if (!p) return -1;
     const auto& rows = contest.tekmovanjeTable.rows();
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].rowId == p->rowId) return int(i);
+    for (size_t i = rows.size(); i-- > 0;)
+        if (rows.rowId(i) == p->rowId) return int(i);
     return -1;
 }
 
@@ -79,7 +79,7 @@ std::optional<QsoRecord> PreviousQso(const ContestFile& contest, int editedSentN
     if (editedSentNumber <= 0) return view.current();
     const auto& rows = view.rows();
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].Sent_QSO_number == editedSentNumber)
+        if (rows.number(i, Col::Sent_QSO_number) == editedSentNumber)
             return i == 0 ? std::nullopt : std::optional<QsoRecord>(rows[i - 1]);
     return view.current();
 }
@@ -97,7 +97,7 @@ bool CheckTenMinuteRule(const ContestFile& contest, const QString& mode, const Q
     const int p = previousIndex(contest, editedSentNumber);
     if (p < 0) return false;
     const auto& rows = contest.tekmovanjeTable.rows();
-    const QsoRecord& prev = rows[size_t(p)];
+    const QsoRecord prev = rows[size_t(p)];
     const QTime t0 = prev.Time;
     const int gap = SecondsBetween(t0, hhmm(time));
     if (gap < 0 || gap >= TenMinutes || prev.Mode == mode || !(isFm(prev.Mode) || isFm(mode)))
@@ -106,7 +106,7 @@ bool CheckTenMinuteRule(const ContestFile& contest, const QString& mode, const Q
     const bool newClass = isFm(mode);
     bool violation = p == 0; // the previous QSO is the band's first, within ten minutes
     for (int i = p - 1; i >= 0; --i) {
-        const QsoRecord& q = rows[size_t(i)];
+        const QsoRecord q = rows[size_t(i)];
         if (isFm(q.Mode) == newClass) {
             violation = true;
             break;
@@ -127,8 +127,8 @@ bool CheckThreeOnChannel(const ContestFile& contest, const QString& mode, const 
     bool violation = false;
     if (p >= 1) {
         const auto& rows = contest.tekmovanjeTable.rows();
-        const QsoRecord& prev = rows[size_t(p)];
-        const QsoRecord& before = rows[size_t(p - 1)];
+        const QsoRecord prev = rows[size_t(p)];
+        const QsoRecord before = rows[size_t(p - 1)];
         const int gap = SecondsBetween(prev.Time, hhmm(time));
         const int earlier = SecondsBetween(before.Time, prev.Time);
         violation = prev.Received_Exchange == channel && gap >= 0 && gap < TenMinutes &&
@@ -313,8 +313,9 @@ EditResult PostEditedRow(ContestFile& contest, const EntryValues& e, int editedS
     // every band: the operator may have changed the band while correcting it.
     view.refresh();
     std::optional<QsoRecord> found;
-    for (const QsoRecord& r : contest.searchTable.rows())
-        if (r.rowId == rowId) found = r;
+    const RowList& all = contest.searchTable.rows();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all.rowId(i) == rowId) found = all[i];
     if (!found) {
         Platform::prompter().showMessage(RowGoneText);
         return EditResult::Gone;
@@ -366,9 +367,10 @@ bool StoreNote(ContestFile& contest, qint64 rowId, const QString& note) {
     if (!contest.isOpen()) return false;
     LogCursor& view = contest.logTable;
     view.refresh();
-    for (const QsoRecord& r : view.rows())
-        if (r.rowId == rowId) {
-            QsoRecord row = r;
+    const RowList& rows = view.rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows.rowId(i) == rowId) {
+            QsoRecord row = rows[i];
             row.Remarks = note.left(NoteLength);
             try {
                 if (view.updateExisting(row)) return true;

@@ -6,7 +6,7 @@
 namespace {
 // Rows a chunk holds before it is split: few enough that moving them is cheap, many enough
 // that finding a chunk stays a short search.
-constexpr size_t ChunkRows = 512;
+constexpr size_t ChunkRows = 2048;
 } // namespace
 
 RowList::Place RowList::place(size_t i) const {
@@ -16,15 +16,23 @@ RowList::Place RowList::place(size_t i) const {
     return {c, i - starts_[c]};
 }
 
-RowList::const_iterator RowList::iteratorAt(size_t i) const {
-    if (i >= size_) return end();
-    const Place p = place(i);
-    return {this, i, p.chunk, p.offset};
-}
-
-const QsoRecord& RowList::operator[](size_t i) const {
+RowList::Slot RowList::slot(size_t i) const {
     const Place p = place(i);
     return (*chunks_[p.chunk])[p.offset];
+}
+
+RowList::operator std::vector<QsoRecord>() const {
+    std::vector<QsoRecord> out;
+    out.reserve(size_);
+    for (const auto& chunk : chunks_)
+        for (const Slot s : *chunk)
+            out.push_back(store_->record(s));
+    return out;
+}
+
+void RowList::setStore(std::shared_ptr<RowStore> store) {
+    if (store != store_) clear();
+    store_ = std::move(store);
 }
 
 RowList::Chunk& RowList::own(size_t chunk) {
@@ -39,21 +47,21 @@ void RowList::clear() {
     size_ = 0;
 }
 
-void RowList::push_back(QsoRecord r) {
+void RowList::push_back(Slot r) {
     if (chunks_.empty() || chunks_.back()->size() >= ChunkRows) {
         chunks_.push_back(std::make_shared<Chunk>());
         chunks_.back()->reserve(ChunkRows);
         starts_.push_back(size_);
     }
-    own(chunks_.size() - 1).push_back(std::move(r));
+    own(chunks_.size() - 1).push_back(r);
     ++size_;
 }
 
-void RowList::insert(size_t at, QsoRecord r) {
-    if (at >= size_) return push_back(std::move(r));
+void RowList::insert(size_t at, Slot r) {
+    if (at >= size_) return push_back(r);
     const Place p = place(at);
     Chunk& chunk = own(p.chunk);
-    chunk.insert(chunk.begin() + std::ptrdiff_t(p.offset), std::move(r));
+    chunk.insert(chunk.begin() + std::ptrdiff_t(p.offset), r);
     ++size_;
     if (chunk.size() > 2 * ChunkRows) {
         auto tail = std::make_shared<Chunk>(std::make_move_iterator(chunk.begin() + ChunkRows),

@@ -14,9 +14,11 @@ bool WorkedCalls::worked(const QString& call, const QString& band) {
     if (now != seen_ || cursor_.datPath() != seenPath_) {
         calls_.clear();
         callsOnBand_.clear();
-        for (const QsoRecord& r : cursor_.rows()) {
-            calls_.insert(r.Call);
-            callsOnBand_.insert(key(r.Call, r.Band));
+        const RowList& rows = cursor_.rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QString call = rows.string(i, Col::Call);
+            calls_.insert(call);
+            callsOnBand_.insert(key(call, rows.string(i, Col::Band)));
         }
         seen_ = now;
         seenPath_ = cursor_.datPath();

@@ -173,32 +173,47 @@ TEST(LogTable, OwnWritesReachEveryCursorAtOnce) {
     EXPECT_EQ(byBand.recordCount(), 1);
 }
 
-// The log view and the rules show the same band: its rows are read and held once, until one
-// of the views changes them.
+// The log view and the rules show the same band, and the partial search every band: each row
+// is packed once in the table's store, whichever views show it, also after a posting.
 TEST(LogTable, ViewsOfTheSameRowsHoldThemOnce) {
     Table t;
     std::vector<QsoRecord> rows;
     for (int nr = 1; nr <= 1200; ++nr)
         rows.push_back(qso(nr % 2 ? "144 MHz" : "432 MHz", nr, "Q" + QString::number(nr)));
     t.cursor.appendRecords(rows);
-    LogCursor logView, rules, otherBand;
-    for (LogCursor* c : {&logView, &rules, &otherBand}) {
+    LogCursor logView, rules, otherBand, allBands;
+    for (LogCursor* c : {&logView, &rules, &otherBand, &allBands}) {
         c->setTable(t.dir.path(), "log.dat");
         c->open();
     }
     ContestFile::setBandRange(logView, "144 MHz");
     ContestFile::setBandRange(rules, "144 MHz");
     ContestFile::setBandRange(otherBand, "432 MHz");
+    allBands.setIndex("ByCall");
     ASSERT_EQ(logView.recordCount(), 600);
-    EXPECT_EQ(&rules.rows().front(), &logView.rows().front());
-    EXPECT_NE(&otherBand.rows().front(), &logView.rows().front());
-    // A posting reaches both; each then holds what it changed on its own.
+    ASSERT_EQ(otherBand.recordCount(), 600);
+    ASSERT_EQ(allBands.recordCount(), 1200);
+    const RowStore& store = logView.rows().store();
+    for (LogCursor* c : {&rules, &otherBand, &allBands})
+        EXPECT_EQ(&c->rows().store(), &store);
+    EXPECT_EQ(store.size(), 1200u);
+    EXPECT_EQ(rules.rows().slot(0), logView.rows().slot(0));
+    // A posting reaches every view as one more packed row.
     rules.appendRecord(qso("144 MHz", 5000, "Q9NEW"));
     EXPECT_EQ(logView.rows().back().Call, "Q9NEW");
     EXPECT_EQ(rules.rows().back().Call, "Q9NEW");
     EXPECT_EQ(logView.recordCount(), 601);
-    EXPECT_NE(&rules.rows().back(), &logView.rows().back());
-    EXPECT_EQ(&rules.rows().front(), &logView.rows().front()); // rows far from it stay shared
+    EXPECT_EQ(allBands.recordCount(), 1201);
+    EXPECT_EQ(otherBand.recordCount(), 600);
+    EXPECT_EQ(store.size(), 1201u);
+    // An edit packs the new row once; the old one is no longer shown.
+    QsoRecord edited = logView.rows().back();
+    edited.Call = "Q9EDIT";
+    ASSERT_TRUE(logView.updateExisting(edited));
+    EXPECT_EQ(rules.rows().back().Call, "Q9EDIT");
+    EXPECT_EQ(allBands.rows().back().Call, "Q9EDIT");
+    EXPECT_EQ(allBands.recordCount(), 1201);
+    EXPECT_EQ(store.size(), 1202u);
 }
 
 TEST(LogTable, TextIsCutToWidthAndNumbersKeepTheirRange) {

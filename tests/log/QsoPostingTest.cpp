@@ -79,7 +79,7 @@ struct QsoPostingTest : ::testing::Test {
         c.logTable.updateRecords({r});
         c.logTable.last();
     }
-    const QsoRecord& last() {
+    QsoRecord last() {
         contest.logTable.last();
         return contest.logTable.current();
     }

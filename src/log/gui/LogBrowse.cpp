@@ -189,7 +189,8 @@ void T_LogForm::EditByNumber() {
         LogCursor& m = contest_->mirror();
         const auto& rows = m.rows();
         for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].Sent_QSO_number == *n && rows[i].Band == currentBand()) {
+            if (rows.number(i, Col::Sent_QSO_number) == *n &&
+                rows.string(i, Col::Band) == currentBand()) {
                 m.setRecNo(int(i) + 1);
                 break;
             }

@@ -152,29 +152,32 @@ QVariant LogGridModel::data(const QModelIndex& index, int role) const {
     if (!cursor_ || !cursor_->active() || !index.isValid() || index.row() >= count_) return {};
     const auto& rows = cursor_->rows();
     if (size_t(index.row()) >= rows.size()) return {};
-    const QsoRecord& q = rows[size_t(index.row())];
+    // Each cell reads its own column from the packed row.
+    const size_t row = size_t(index.row());
     const Col c = columnAt(index.column());
+    auto isDupe = [&] {
+        return dupeSerial_ && rows.number(row, Col::Sent_QSO_number) == dupeSerial_;
+    };
     switch (role) {
     case Qt::DisplayRole:
         switch (c) {
         case Col::Date:
-            return QLocale().toString(q.Date, QLocale::ShortFormat);
+            return QLocale().toString(rows.store().date(rows.slot(row)), QLocale::ShortFormat);
         case Col::Time:
-            return q.Time.toString("hh:mm");
+            return rows.store().time(rows.slot(row)).toString("hh:mm");
         case Col::Last_updated:
-            return QLocale().toString(q.Last_updated, QLocale::ShortFormat);
+            return QLocale().toString(rows.store().updated(rows.slot(row)), QLocale::ShortFormat);
         default:
-            return q.value(c);
+            return rows.value(row, c);
         }
     case Qt::TextAlignmentRole:
         return int((rightAligned(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
-        if ((dupeSerial_ && q.Sent_QSO_number == dupeSerial_) ||
-            (c == Col::QSO_distance && q.QSO_points == 0))
+        if (isDupe() || (c == Col::QSO_distance && rows.number(row, Col::QSO_points) == 0))
             return QColor(Qt::red);
         return {};
     case Qt::FontRole:
-        if (dupeSerial_ && q.Sent_QSO_number == dupeSerial_) return dupeFont();
+        if (isDupe()) return dupeFont();
         return {};
     default:
         return {};

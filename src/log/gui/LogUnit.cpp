@@ -47,14 +47,12 @@ constexpr int DegreeSign = 0xB0;
 // Puts the view on its first row with this serial number, as locate would, comparing the
 // numbers as they are: a dupe's row is looked up at every key, in bands of many QSOs.
 bool locateSerial(LogCursor& view, int serial) {
-    int recNo = 0;
-    for (const QsoRecord& r : view.rows()) {
-        ++recNo;
-        if (r.Sent_QSO_number == serial) {
-            view.setRecNo(recNo);
+    const RowList& rows = view.rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows.number(i, Col::Sent_QSO_number) == serial) {
+            view.setRecNo(int(i) + 1);
             return true;
         }
-    }
     return false;
 }
 

@@ -1,0 +1,400 @@
+#include "RowStore.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+// A packed row:
+//   one byte: the length of the numbers that follow;
+//   the numbers as variable-length integers: rowId, Date, Time, the five integer columns,
+//   Last_updated's date and time;
+//   the 17 texts in column order, each a length and its bytes. A length byte below 0xFC is
+//   the length; 0xFC: the text is the call's (a base call mostly is); 0xFD: null;
+//   0xFE: a two-byte length follows; 0xFF: a four-byte one.
+
+namespace {
+constexpr size_t BlockBytes = 64 * 1024;
+constexpr int TextCount = 17;
+constexpr unsigned char SameAsCall = 0xFC, Null = 0xFD, Long16 = 0xFE, Long32 = 0xFF;
+
+constexpr std::array<Col, TextCount> textCols{
+    Col::Band,          Col::Freq,         Col::Call,         Col::BaseCall,
+    Col::Mode,          Col::Sent_RST,     Col::Received_RST, Col::Received_Exchange,
+    Col::Received_WWL,  Col::New_Exchange, Col::New_WWL,      Col::New_DXCC,
+    Col::Duplicate_QSO, Col::Remarks,      Col::Sent_QSL,     Col::Received_QSL,
+    Col::Operator,
+};
+constexpr int CallText = 2, BaseCallText = 3;
+
+// The place of each column among the texts, or among the numbers after rowId.
+constexpr std::array<int, ColumnCount> slotOf = [] {
+    std::array<int, ColumnCount> s{};
+    for (int i = 0; i < TextCount; ++i)
+        s[size_t(textCols[size_t(i)])] = i;
+    s[size_t(Col::Date)] = 0;
+    s[size_t(Col::Time)] = 1;
+    s[size_t(Col::Sent_QSO_number)] = 2;
+    s[size_t(Col::Received_QSO_number)] = 3;
+    s[size_t(Col::QSO_points)] = 4;
+    s[size_t(Col::QSO_distance)] = 5;
+    s[size_t(Col::QSO_azimuth)] = 6;
+    s[size_t(Col::Last_updated)] = 7;
+    return s;
+}();
+
+bool isText(Col c) {
+    return LogColumns::isText(c);
+}
+
+// Day numbers near today pack into three bytes.
+constexpr qint64 DayBase = 2451545; // 2000-01-01
+
+quint64 zigzag(qint64 v) {
+    return (quint64(v) << 1) ^ quint64(v >> 63);
+}
+qint64 unzigzag(quint64 v) {
+    return qint64(v >> 1) ^ -qint64(v & 1);
+}
+
+struct Writer {
+    unsigned char* p;
+    void varint(quint64 v) {
+        while (v >= 0x80) {
+            *p++ = (unsigned char)(v | 0x80);
+            v >>= 7;
+        }
+        *p++ = (unsigned char)v;
+    }
+    // 0 for none, else the value moved up by one.
+    void date(const QDate& d) { varint(d.isValid() ? zigzag(d.toJulianDay() - DayBase) + 1 : 0); }
+    // Whole seconds (as the table keeps times) pack shorter than milliseconds.
+    void time(const QTime& t) {
+        if (!t.isValid()) return varint(0);
+        const quint64 ms = quint64(t.msecsSinceStartOfDay());
+        varint((ms % 1000 == 0 ? (ms / 1000) << 1 : (ms << 1) | 1) + 1);
+    }
+};
+
+struct Reader {
+    const unsigned char* p;
+    quint64 varint() {
+        quint64 v = 0;
+        int shift = 0;
+        while (*p & 0x80) {
+            v |= quint64(*p++ & 0x7F) << shift;
+            shift += 7;
+        }
+        return v | (quint64(*p++) << shift);
+    }
+    void skip() {
+        while (*p++ & 0x80) {
+        }
+    }
+    QDate date() {
+        const quint64 v = varint();
+        return v == 0 ? QDate() : QDate::fromJulianDay(unzigzag(v - 1) + DayBase);
+    }
+    QTime time() {
+        const quint64 v = varint();
+        if (v == 0) return {};
+        const quint64 x = v - 1;
+        return QTime::fromMSecsSinceStartOfDay(int(x & 1 ? x >> 1 : (x >> 1) * 1000));
+    }
+    QDateTime updated() {
+        const QDate d = date();
+        const QTime t = time();
+        return d.isValid() || t.isValid() ? QDateTime(d, t, Qt::UTC) : QDateTime();
+    }
+    // The length of the text here; p moves to its bytes.
+    size_t length(unsigned char first) {
+        if (first == Long16) {
+            const size_t n = size_t(p[0]) | size_t(p[1]) << 8;
+            p += 2;
+            return n;
+        }
+        if (first == Long32) {
+            const size_t n =
+                size_t(p[0]) | size_t(p[1]) << 8 | size_t(p[2]) << 16 | size_t(p[3]) << 24;
+            p += 4;
+            return n;
+        }
+        return first;
+    }
+};
+
+size_t lengthBytes(size_t n) {
+    return n < SameAsCall ? 1 : n <= 0xFFFF ? 3 : 5;
+}
+} // namespace
+
+RowStore::RowStore() = default;
+RowStore::~RowStore() = default;
+
+char* RowStore::place(size_t bytes) {
+    if (bytes > BlockBytes) {
+        // A row larger than a block (only from a foreign program's very long text) gets its own.
+        blocks_.push_back(std::make_unique<char[]>(bytes));
+        used_ = BlockBytes;
+        offsets_.push_back(quint64(blocks_.size() - 1) << 32);
+        return blocks_.back().get();
+    }
+    if (blocks_.empty() || used_ + bytes > BlockBytes) {
+        blocks_.push_back(std::make_unique<char[]>(BlockBytes));
+        used_ = 0;
+    }
+    offsets_.push_back(quint64(blocks_.size() - 1) << 32 | used_);
+    char* at = blocks_.back().get() + used_;
+    used_ += bytes;
+    return at;
+}
+
+RowStore::Slot RowStore::add(const Fields& f) {
+    unsigned char numbers[10 * 11];
+    Writer w{numbers};
+    w.varint(quint64(f.rowId));
+    w.date(f.date);
+    w.time(f.time);
+    for (int n : f.numbers)
+        w.varint(zigzag(n));
+    w.date(f.updatedDate);
+    w.time(f.updatedTime);
+    const size_t numberBytes = size_t(w.p - numbers);
+
+    const std::string_view call = f.texts[CallText];
+    const bool baseIsCall =
+        !f.nulls[CallText] && !f.nulls[BaseCallText] && f.texts[BaseCallText] == call;
+    size_t bytes = 1 + numberBytes;
+    for (int i = 0; i < TextCount; ++i)
+        if (!f.nulls[i] && !(i == BaseCallText && baseIsCall))
+            bytes += lengthBytes(f.texts[i].size()) + f.texts[i].size();
+        else
+            bytes += 1;
+
+    const auto slot = Slot(offsets_.size());
+    auto* p = reinterpret_cast<unsigned char*>(place(bytes));
+    *p++ = (unsigned char)numberBytes;
+    std::memcpy(p, numbers, numberBytes);
+    p += numberBytes;
+    for (int i = 0; i < TextCount; ++i) {
+        if (f.nulls[i]) {
+            *p++ = Null;
+            continue;
+        }
+        if (i == BaseCallText && baseIsCall) {
+            *p++ = SameAsCall;
+            continue;
+        }
+        const size_t n = f.texts[i].size();
+        if (n < SameAsCall) {
+            *p++ = (unsigned char)n;
+        } else if (n <= 0xFFFF) {
+            *p++ = Long16;
+            *p++ = (unsigned char)n;
+            *p++ = (unsigned char)(n >> 8);
+        } else {
+            *p++ = Long32;
+            for (int k = 0; k < 4; ++k)
+                *p++ = (unsigned char)(n >> (8 * k));
+        }
+        std::memcpy(p, f.texts[i].data(), n);
+        p += n;
+    }
+
+    if (f.rowId >= 0 && f.rowId < qint64(4 * offsets_.size() + 4096)) {
+        if (size_t(f.rowId) >= byRowId_.size())
+            byRowId_.resize(std::max(size_t(f.rowId) + 1, byRowId_.size() * 3 / 2), NoSlot);
+        byRowId_[size_t(f.rowId)] = slot;
+    } else {
+        forget(f.rowId);
+        far_.emplace_back(f.rowId, slot);
+    }
+    return slot;
+}
+
+RowStore::Slot RowStore::add(const QsoRecord& r) {
+    Fields f;
+    f.rowId = r.rowId;
+    f.date = r.Date;
+    f.time = r.Time;
+    f.numbers[0] = r.Sent_QSO_number;
+    f.numbers[1] = r.Received_QSO_number;
+    f.numbers[2] = r.QSO_points;
+    f.numbers[3] = r.QSO_distance;
+    f.numbers[4] = r.QSO_azimuth;
+    f.updatedDate = r.Last_updated.date();
+    f.updatedTime = r.Last_updated.time();
+    std::array<QByteArray, TextCount> bytes;
+    for (int i = 0; i < TextCount; ++i) {
+        const QString s = r.value(textCols[size_t(i)]).toString();
+        f.nulls[i] = s.isNull();
+        bytes[size_t(i)] = s.toUtf8();
+        f.texts[i] =
+            std::string_view(bytes[size_t(i)].constData(), size_t(bytes[size_t(i)].size()));
+    }
+    return add(f);
+}
+
+RowStore::Slot RowStore::find(qint64 rowId) const {
+    if (rowId >= 0 && size_t(rowId) < byRowId_.size() && byRowId_[size_t(rowId)] != NoSlot)
+        return byRowId_[size_t(rowId)];
+    for (const auto& [id, slot] : far_)
+        if (id == rowId) return slot;
+    return NoSlot;
+}
+
+void RowStore::forget(qint64 rowId) {
+    if (rowId >= 0 && size_t(rowId) < byRowId_.size()) byRowId_[size_t(rowId)] = NoSlot;
+    std::erase_if(far_, [rowId](const auto& e) { return e.first == rowId; });
+}
+
+const unsigned char* RowStore::row(Slot s) const {
+    const quint64 o = offsets_[s];
+    return reinterpret_cast<const unsigned char*>(blocks_[size_t(o >> 32)].get()) +
+           (o & 0xFFFFFFFFu);
+}
+
+qint64 RowStore::rowId(Slot s) const {
+    return qint64(Reader{row(s) + 1}.varint());
+}
+
+std::string_view RowStore::text(Slot s, Col c) const {
+    const unsigned char* p = row(s);
+    Reader r{p + 1 + *p};
+    const int want = slotOf[size_t(c)];
+    for (int i = 0;; ++i) {
+        const unsigned char first = *r.p++;
+        if (first == SameAsCall || first == Null) {
+            if (i == want) return first == Null ? std::string_view() : text(s, Col::Call);
+            continue;
+        }
+        const size_t n = r.length(first);
+        if (i == want) return {reinterpret_cast<const char*>(r.p), n};
+        r.p += n;
+    }
+}
+
+QString RowStore::string(Slot s, Col c) const {
+    const unsigned char* p = row(s);
+    Reader r{p + 1 + *p};
+    const int want = slotOf[size_t(c)];
+    for (int i = 0;; ++i) {
+        const unsigned char first = *r.p++;
+        if (first == Null) {
+            if (i == want) return QString();
+            continue;
+        }
+        if (first == SameAsCall) {
+            if (i == want) return string(s, Col::Call);
+            continue;
+        }
+        const size_t n = r.length(first);
+        if (i == want) return QString::fromUtf8(reinterpret_cast<const char*>(r.p), qsizetype(n));
+        r.p += n;
+    }
+}
+
+qint64 RowStore::number(Slot s, Col c) const {
+    Reader r{row(s) + 1};
+    r.skip(); // rowId
+    r.skip(); // Date
+    r.skip(); // Time
+    for (int i = 2; i < slotOf[size_t(c)]; ++i)
+        r.skip();
+    return unzigzag(r.varint());
+}
+
+QDate RowStore::date(Slot s) const {
+    Reader r{row(s) + 1};
+    r.skip();
+    return r.date();
+}
+
+QTime RowStore::time(Slot s) const {
+    Reader r{row(s) + 1};
+    r.skip();
+    r.skip();
+    return r.time();
+}
+
+QDateTime RowStore::updated(Slot s) const {
+    Reader r{row(s) + 1};
+    for (int i = 0; i < 8; ++i)
+        r.skip();
+    return r.updated();
+}
+
+QsoRecord RowStore::record(Slot s) const {
+    const unsigned char* p = row(s);
+    Reader r{p + 1};
+    QsoRecord q;
+    q.rowId = qint64(r.varint());
+    q.Date = r.date();
+    q.Time = r.time();
+    q.Sent_QSO_number = int(unzigzag(r.varint()));
+    q.Received_QSO_number = int(unzigzag(r.varint()));
+    q.QSO_points = qint32(unzigzag(r.varint()));
+    q.QSO_distance = qint32(unzigzag(r.varint()));
+    q.QSO_azimuth = int(unzigzag(r.varint()));
+    q.Last_updated = r.updated();
+    QString* const fields[TextCount] = {
+        &q.Band,          &q.Freq,         &q.Call,         &q.BaseCall,
+        &q.Mode,          &q.Sent_RST,     &q.Received_RST, &q.Received_Exchange,
+        &q.Received_WWL,  &q.New_Exchange, &q.New_WWL,      &q.New_DXCC,
+        &q.Duplicate_QSO, &q.Remarks,      &q.Sent_QSL,     &q.Received_QSL,
+        &q.Operator,
+    };
+    for (int i = 0; i < TextCount; ++i) {
+        const unsigned char first = *r.p++;
+        if (first == Null) continue;
+        if (first == SameAsCall) {
+            *fields[i] = q.Call;
+            continue;
+        }
+        const size_t n = r.length(first);
+        *fields[i] = QString::fromUtf8(reinterpret_cast<const char*>(r.p), qsizetype(n));
+        r.p += n;
+    }
+    return q;
+}
+
+QVariant RowStore::value(Slot s, Col c) const {
+    switch (c) {
+    case Col::Date:
+        return date(s);
+    case Col::Time:
+        return time(s);
+    case Col::Last_updated:
+        return updated(s);
+    default:
+        return isText(c) ? QVariant(string(s, c)) : QVariant(int(number(s, c)));
+    }
+}
+
+int RowStore::compare(Slot a, Slot b, Col c) const {
+    auto order = [](auto x, auto y) { return x == y ? 0 : (x < y ? -1 : 1); };
+    switch (c) {
+    case Col::Date: {
+        const QDate x = date(a), y = date(b);
+        return x == y ? 0 : order(x.toJulianDay(), y.toJulianDay());
+    }
+    case Col::Time: {
+        const QTime x = time(a), y = time(b);
+        return order(x.isValid() ? x.msecsSinceStartOfDay() : -1,
+                     y.isValid() ? y.msecsSinceStartOfDay() : -1);
+    }
+    case Col::Last_updated: {
+        // Its fields, as the table's text orders them.
+        const QDateTime x = updated(a), y = updated(b);
+        const int d = order(x.date().toJulianDay(), y.date().toJulianDay());
+        if (d != 0) return d;
+        return order(x.time().isValid() ? x.time().msecsSinceStartOfDay() : -1,
+                     y.time().isValid() ? y.time().msecsSinceStartOfDay() : -1);
+    }
+    default:
+        if (isText(c)) {
+            const int d = text(a, c).compare(text(b, c));
+            return d == 0 ? 0 : (d < 0 ? -1 : 1);
+        }
+        return order(number(a, c), number(b, c));
+    }
+}
