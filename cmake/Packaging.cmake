@@ -9,6 +9,8 @@ set(gen_dir ${CMAKE_BINARY_DIR}/packaging)
 install(TARGETS ostrelog ostrelog-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The light ostrelog-tool runs this one for the commands it does not hold.
 install(TARGETS ostrelog-tool-full RUNTIME DESTINATION ${OSTRELOG_FULL_TOOL_DIR})
+# Hamlib's calls, opened by both programs when a Hamlib radio or rotator is first needed.
+install(TARGETS ostrelog-hamlib LIBRARY DESTINATION ${OSTRELOG_FULL_TOOL_DIR})
 # Platform::installDataFolder finds these beside bin/.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrelog)
 install(FILES ${pkg_dir}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -57,6 +57,13 @@ QStringList AllModels() {
     return names + hamlibNames();
 }
 
+bool IsModel(const QString& model) {
+    if (model == "NONE") return true;
+    for (const ModelEntry& e : ModelList)
+        if (model == e.model) return true;
+    return Hamlib::RigModelNamed(model).has_value();
+}
+
 QStringList BaudRates(const QString& model) {
     const std::unique_ptr<TStation> station = CreateStation(model);
     QStringList rates;

@@ -15,6 +15,8 @@ QStringList Manufacturers();
 QStringList Models(const QString& manufacturer);
 // Every model, "NONE" first, in manufacturer order.
 QStringList AllModels();
+// Whether a name is one of AllModels(); Hamlib is asked only for a name that may be its own.
+bool IsModel(const QString& model);
 // The baud rates a model offers, and its default, as texts ("1200").
 QStringList BaudRates(const QString& model);
 QString DefaultBaudRate(const QString& model);

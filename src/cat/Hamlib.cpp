@@ -1,61 +1,74 @@
 #include "Hamlib.h"
 
+#include "HamlibCalls.h"
 #include "Station.h"
 #include "core/Bands.h"
 
+// Only Hamlib's mode constants: its functions are called through the module alone.
 #include <hamlib/rig.h>
-#include <hamlib/rotator.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <csignal>
-#include <mutex>
+#include <dlfcn.h>
 
 namespace {
-// Loading the backends and quieting Hamlib's own trace, once for the program. A daemon that
-// goes away must not end the program through SIGPIPE on the next write to its socket.
-void initialise() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::signal(SIGPIPE, SIG_IGN);
-        rig_set_debug(RIG_DEBUG_NONE);
-        rig_load_all_backends();
-        rot_load_all_backends();
-    });
+// The module, opened on first use and kept for the rest of the run; without it Hamlib has no
+// models and every handle reports why.
+struct Module {
+    const OstrelogHamlibCalls* calls = nullptr;
+    QString error;
+};
+
+Module open() {
+    // Beside the program (the build folder, or the installed full tool), in the installed
+    // program's private folder, and where this build made it (for tests and benchmarks).
+    const QString dir = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
+    const QString places[] = {dir + "/" + OstrelogHamlibModule,
+                              dir + "/../" OSTRELOG_PRIVATE_DIR "/" + OstrelogHamlibModule,
+                              QStringLiteral(OSTRELOG_HAMLIB_BUILD_PATH)};
+    for (const QString& place : places) {
+        if (!QFileInfo::exists(place)) continue;
+        void* handle = dlopen(QFile::encodeName(place).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return {nullptr, QString::fromLocal8Bit(dlerror())};
+        using Entry = const OstrelogHamlibCalls* (*)();
+        const auto entry = reinterpret_cast<Entry>(dlsym(handle, OstrelogHamlibEntry));
+        const OstrelogHamlibCalls* calls = entry ? entry() : nullptr;
+        if (!calls || calls->version != OstrelogHamlibVersion)
+            return {nullptr, "Hamlib module does not match the program: " + place};
+        return {calls, {}};
+    }
+    return {nullptr, QStringLiteral("Hamlib is not installed")};
 }
 
-// Daemons on this machine or the LAN answer at once; a silent one should not hold the
-// calls behind it for long.
-constexpr const char* NetworkTimeoutMs = "1500";
-
-bool isNetwork(rig_port_t port) {
-    return port == RIG_PORT_NETWORK || port == RIG_PORT_UDP_NETWORK;
+const Module& module() {
+    static const Module loaded = open();
+    return loaded;
 }
 
-template <class Caps> HamlibModel modelOf(const Caps* c, int id) {
-    return {id,
-            QString::fromLatin1(c->mfg_name).trimmed(),
-            QString::fromLatin1(c->model_name).trimmed(),
-            isNetwork(c->port_type),
-            c->serial_rate_min,
-            c->serial_rate_max};
+HamlibModel modelOf(const OstrelogHamlibModel& m) {
+    return {m.id,
+            QString::fromLatin1(m.maker).trimmed(),
+            QString::fromLatin1(m.model).trimmed(),
+            m.network != 0,
+            m.rateMin,
+            m.rateMax};
 }
 
 // Sorted by name as the options list them; a name Hamlib gives twice keeps its first model.
-void sortByName(std::vector<HamlibModel>& models) {
+std::vector<HamlibModel> sortedModels(void (*list)(OstrelogHamlibSink, void*)) {
+    std::vector<HamlibModel> models;
+    list(
+        [](void* context, const OstrelogHamlibModel* m) {
+            static_cast<std::vector<HamlibModel>*>(context)->push_back(modelOf(*m));
+        },
+        &models);
     std::sort(models.begin(), models.end(), [](const HamlibModel& a, const HamlibModel& b) {
         const int byName = QString::compare(a.name(), b.name(), Qt::CaseInsensitive);
         return byName != 0 ? byName < 0 : a.id < b.id;
     });
-}
-
-int collectRig(const rig_caps* c, rig_ptr_t data) {
-    static_cast<std::vector<HamlibModel>*>(data)->push_back(modelOf(c, int(c->rig_model)));
-    return 1;
-}
-int collectRotator(const rot_caps* c, rig_ptr_t data) {
-    static_cast<std::vector<HamlibModel>*>(data)->push_back(modelOf(c, int(c->rot_model)));
-    return 1;
+    return models;
 }
 
 std::optional<HamlibModel> byId(const std::vector<HamlibModel>& models, int id) {
@@ -67,6 +80,12 @@ std::optional<HamlibModel> byName(const std::vector<HamlibModel>& models, const 
     for (const HamlibModel& m : models)
         if (m.name() == name) return m;
     return std::nullopt;
+}
+
+// Every Hamlib name is "Maker Model": a name without a space ("NONE", our own radios) is
+// answered without loading Hamlib.
+bool mayBeHamlibName(const QString& name) {
+    return name.contains(' ');
 }
 
 struct ModePair {
@@ -111,30 +130,23 @@ const ModePair Received[] = {
 };
 
 QString errorText(int code) {
-    // rigerror() adds Hamlib's saved trace; the operator needs the reason alone.
-    return QString::fromLatin1(rigerror2(code)).trimmed();
+    return QString::fromLatin1(module().calls->errorText(code)).trimmed();
 }
 } // namespace
 
 namespace Hamlib {
 const std::vector<HamlibModel>& RigModels() {
     static const std::vector<HamlibModel> models = [] {
-        initialise();
-        std::vector<HamlibModel> list;
-        rig_list_foreach(collectRig, &list);
-        sortByName(list);
-        return list;
+        const Module& m = module();
+        return m.calls ? sortedModels(m.calls->rigModels) : std::vector<HamlibModel>{};
     }();
     return models;
 }
 
 const std::vector<HamlibModel>& RotatorModels() {
     static const std::vector<HamlibModel> models = [] {
-        initialise();
-        std::vector<HamlibModel> list;
-        rot_list_foreach(collectRotator, &list);
-        sortByName(list);
-        return list;
+        const Module& m = module();
+        return m.calls ? sortedModels(m.calls->rotatorModels) : std::vector<HamlibModel>{};
     }();
     return models;
 }
@@ -143,12 +155,14 @@ std::optional<HamlibModel> RigModel(int id) {
     return byId(RigModels(), id);
 }
 std::optional<HamlibModel> RigModelNamed(const QString& name) {
+    if (!mayBeHamlibName(name)) return std::nullopt;
     return byName(RigModels(), name);
 }
 std::optional<HamlibModel> RotatorModel(int id) {
     return byId(RotatorModels(), id);
 }
 std::optional<HamlibModel> RotatorModelNamed(const QString& name) {
+    if (!mayBeHamlibName(name)) return std::nullopt;
     return byName(RotatorModels(), name);
 }
 
@@ -187,36 +201,25 @@ std::uint8_t DefaultBaudIndex(const HamlibModel& model) {
 // ---- one radio ------------------------------------------------------------------------------
 
 HamlibRig::HamlibRig(int model, const QString& port, int baud) {
-    initialise();
-    rig_ = rig_init(rig_model_t(model));
-    if (!rig_) {
-        initError_ = QString("Hamlib has no radio model %1").arg(model);
+    const OstrelogHamlibCalls* calls = module().calls;
+    if (!calls) {
+        initError_ = module().error;
         return;
     }
-    const QByteArray path = port.toLocal8Bit();
-    rig_set_conf(rig_, rig_token_lookup(rig_, "rig_pathname"), path.constData());
-    const bool network = isNetwork(rig_->caps->port_type);
-    if (baud > 0 && !network)
-        rig_set_conf(rig_, rig_token_lookup(rig_, "serial_speed"),
-                     QByteArray::number(baud).constData());
-    if (network) {
-        rig_set_conf(rig_, rig_token_lookup(rig_, "timeout"), NetworkTimeoutMs);
-        rig_set_conf(rig_, rig_token_lookup(rig_, "retry"), "0");
-    }
-    // Every poll asks the radio itself: the operator turns the dial between polls.
-    rig_set_cache_timeout_ms(rig_, HAMLIB_CACHE_ALL, 0);
+    rig_ = calls->rigNew(model, port.toLocal8Bit().constData(), baud);
+    if (!rig_) initError_ = QString("Hamlib has no radio model %1").arg(model);
 }
 
 HamlibRig::~HamlibRig() {
     if (!rig_) return;
-    if (open_) rig_close(rig_);
-    rig_cleanup(rig_);
+    if (open_) module().calls->rigClose(rig_);
+    module().calls->rigFree(rig_);
 }
 
 QString HamlibRig::ensureOpen() {
     if (!rig_) return initError_;
     if (open_) return {};
-    const int code = rig_open(rig_);
+    const int code = module().calls->rigOpen(rig_);
     if (code != RIG_OK) return errorText(code);
     open_ = true;
     return {};
@@ -224,7 +227,7 @@ QString HamlibRig::ensureOpen() {
 
 QString HamlibRig::failed(int code) {
     // The line is opened afresh at the next call: a restarted daemon is a new connection.
-    rig_close(rig_);
+    module().calls->rigClose(rig_);
     open_ = false;
     return errorText(code);
 }
@@ -232,14 +235,13 @@ QString HamlibRig::failed(int code) {
 HamlibRig::Status HamlibRig::read() {
     Status s;
     if (s.error = ensureOpen(); !s.error.isEmpty()) return s;
-    freq_t hz = 0;
-    if (const int code = rig_get_freq(rig_, RIG_VFO_CURR, &hz); code != RIG_OK) {
+    double hz = 0;
+    if (const int code = module().calls->rigFrequency(rig_, &hz); code != RIG_OK) {
         s.error = failed(code);
         return s;
     }
-    rmode_t mode = RIG_MODE_NONE;
-    pbwidth_t width = 0;
-    if (const int code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width); code != RIG_OK) {
+    std::uint64_t mode = RIG_MODE_NONE;
+    if (const int code = module().calls->rigMode(rig_, &mode); code != RIG_OK) {
         s.error = failed(code);
         return s;
     }
@@ -252,54 +254,49 @@ HamlibRig::Status HamlibRig::read() {
 QString HamlibRig::setFrequency(double kHz) {
     if (QString why = ensureOpen(); !why.isEmpty()) return why;
     // Whole hertz, as our own drivers send them.
-    const freq_t hz = std::floor(kHz * 1000.0 + 1e-6);
-    if (const int code = rig_set_freq(rig_, RIG_VFO_CURR, hz); code != RIG_OK) return failed(code);
+    const double hz = std::floor(kHz * 1000.0 + 1e-6);
+    if (const int code = module().calls->rigSetFrequency(rig_, hz); code != RIG_OK)
+        return failed(code);
     return {};
 }
 
 QString HamlibRig::setMode(int code) {
-    const rmode_t mode = Hamlib::HamlibMode(code);
+    const std::uint64_t mode = Hamlib::HamlibMode(code);
     if (mode == RIG_MODE_NONE) return {};
     if (QString why = ensureOpen(); !why.isEmpty()) return why;
-    if (const int c = rig_set_mode(rig_, RIG_VFO_CURR, mode, RIG_PASSBAND_NOCHANGE); c != RIG_OK)
-        return failed(c);
+    if (const int c = module().calls->rigSetMode(rig_, mode); c != RIG_OK) return failed(c);
     return {};
 }
 
 // ---- one rotator ----------------------------------------------------------------------------
 
 HamlibRotator::HamlibRotator(int model, const QString& port) {
-    initialise();
-    rot_ = rot_init(rot_model_t(model));
-    if (!rot_) {
-        initError_ = QString("Hamlib has no rotator model %1").arg(model);
+    const OstrelogHamlibCalls* calls = module().calls;
+    if (!calls) {
+        initError_ = module().error;
         return;
     }
-    const QByteArray path = port.toLocal8Bit();
-    rot_set_conf(rot_, rot_token_lookup(rot_, "rot_pathname"), path.constData());
-    if (isNetwork(rot_->caps->port_type)) {
-        rot_set_conf(rot_, rot_token_lookup(rot_, "timeout"), NetworkTimeoutMs);
-        rot_set_conf(rot_, rot_token_lookup(rot_, "retry"), "0");
-    }
+    rot_ = calls->rotatorNew(model, port.toLocal8Bit().constData());
+    if (!rot_) initError_ = QString("Hamlib has no rotator model %1").arg(model);
 }
 
 HamlibRotator::~HamlibRotator() {
     if (!rot_) return;
-    if (open_) rot_close(rot_);
-    rot_cleanup(rot_);
+    if (open_) module().calls->rotatorClose(rot_);
+    module().calls->rotatorFree(rot_);
 }
 
 QString HamlibRotator::ensureOpen() {
     if (!rot_) return initError_;
     if (open_) return {};
-    const int code = rot_open(rot_);
+    const int code = module().calls->rotatorOpen(rot_);
     if (code != RIG_OK) return errorText(code);
     open_ = true;
     return {};
 }
 
 QString HamlibRotator::failed(int code) {
-    rot_close(rot_);
+    module().calls->rotatorClose(rot_);
     open_ = false;
     return errorText(code);
 }
@@ -307,32 +304,31 @@ QString HamlibRotator::failed(int code) {
 HamlibRotator::Position HamlibRotator::read() {
     Position p;
     if (p.error = ensureOpen(); !p.error.isEmpty()) return p;
-    azimuth_t az = 0;
-    elevation_t el = 0;
-    if (const int code = rot_get_position(rot_, &az, &el); code != RIG_OK) {
+    double az = 0;
+    if (const int code = module().calls->rotatorPosition(rot_, &az); code != RIG_OK) {
         p.error = failed(code);
         return p;
     }
     p.ok = true;
     // Rotators that turn past north report -90 or 400; the operator reads 270 and 40.
-    p.azimuth = std::fmod(std::fmod(double(az), 360.0) + 360.0, 360.0);
+    p.azimuth = std::fmod(std::fmod(az, 360.0) + 360.0, 360.0);
     return p;
 }
 
 QString HamlibRotator::turnTo(double azimuth) {
     if (QString why = ensureOpen(); !why.isEmpty()) return why;
     // Into the rotator's own range (-180..180 for some, 0..450 for others).
-    const double low = rot_->state.min_az, high = rot_->state.max_az;
+    double low = 0, high = 0;
+    module().calls->rotatorRange(rot_, &low, &high);
     if (azimuth > high && azimuth - 360 >= low) azimuth -= 360;
     if (azimuth < low && azimuth + 360 <= high) azimuth += 360;
-    // Elevation stays at the horizon: contest antennas turn in azimuth only.
-    if (const int code = rot_set_position(rot_, azimuth_t(azimuth), 0); code != RIG_OK)
+    if (const int code = module().calls->rotatorTurn(rot_, azimuth); code != RIG_OK)
         return failed(code);
     return {};
 }
 
 QString HamlibRotator::stop() {
     if (QString why = ensureOpen(); !why.isEmpty()) return why;
-    if (const int code = rot_stop(rot_); code != RIG_OK) return failed(code);
+    if (const int code = module().calls->rotatorStop(rot_); code != RIG_OK) return failed(code);
     return {};
 }

@@ -7,6 +7,8 @@
 // What we take from Hamlib, the field's library of radio and rotator drivers: its model lists,
 // its modes in our rig mode codes, and blocking handles on one radio or rotator. The handles
 // wait on their line; they are used from a CallThread, never from the window's thread.
+// Hamlib itself is loaded at the first call that needs it (HamlibCalls.h); when it cannot be,
+// it has no models and every handle reports why.
 
 struct HamlibModel {
     int id;

@@ -106,9 +106,7 @@ QStringList Options::Load(const IniFile& ini) {
     const QStringList makers = CATFunctions::Manufacturers();
     manufacturer = r.text("CAT", "Manufacturer", d.manufacturer, MaxText,
                           [&](const QString& m) { return makers.contains(m); });
-    const QStringList models = CATFunctions::AllModels();
-    modelType = r.text("CAT", "ModelType", d.modelType, MaxText,
-                       [&](const QString& m) { return models.contains(m); });
+    modelType = r.text("CAT", "ModelType", d.modelType, MaxText, CATFunctions::IsModel);
     baudRate = r.text("CAT", "BaudRate", d.baudRate, MaxText, [](const QString& b) {
         bool ok = false;
         return b == "brCustom" || (b.toInt(&ok) > 0 && ok);

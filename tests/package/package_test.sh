@@ -23,6 +23,7 @@ grep -q '^Depends: .*libqt6widgets6' <<<"$fields" || { echo "shlibdeps gave no Q
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/ostrelog usr/bin/ostrelog-tool usr/lib/ostrelog/ostrelog-tool-full \
+         usr/lib/ostrelog/ostrelog-hamlib.so \
          usr/share/ostrelog/Country.dat \
          usr/share/ostrelog/Maps/JN.gif usr/share/man/man1/ostrelog-tool.1.gz \
          usr/share/man/man1/ostrelog.1.gz usr/share/icons/hicolor/scalable/apps/ostrelog.svg \
@@ -67,6 +68,11 @@ grep -h "execve(\"$root/usr/lib/ostrelog/ostrelog-tool-full\"" "$trace".stats >/
   { echo "the full tool was not run from the package"; exit 1; }
 grep -h "/usr/share/ostrelog/Country.dat" "$trace".stats >/dev/null ||
   { echo "the full tool did not read the country table from the package"; exit 1; }
+# Hamlib's models come through the package's own module.
+run models rig-models >"$work/models.out"
+grep -qx $'1\tHamlib\tDummy' "$work/models.out" || { echo "rig-models lacks Hamlib's models"; exit 1; }
+grep -h "\"$root/usr/lib/ostrelog/ostrelog-hamlib.so\"" "$trace".models >/dev/null ||
+  { echo "the Hamlib module was not loaded from the package"; exit 1; }
 if grep -h -- "\"$source" "$trace".*; then
   echo "the unpacked tool opened files under the source tree"
   exit 1

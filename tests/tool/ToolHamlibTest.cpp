@@ -4,7 +4,9 @@
 #include "common/TestSupport.h"
 #include "core/Locator.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(ToolHamlib, RigModelsListsOursThenHamlibsByNumber) {
@@ -28,6 +30,23 @@ TEST(ToolHamlib, RigModelsListsOursThenHamlibsByNumber) {
         last = id;
     }
     EXPECT_EQ(runTool({"rig-models", "extra"}).exitCode, 2);
+}
+
+// A Hamlib module that cannot be loaded is a Hamlib without models: our own radios are still
+// listed, and asking for a Hamlib model is refused as for any unknown one.
+TEST(ToolHamlib, UnloadableHamlibOffersOnlyOurOwnRadios) {
+    const QTemporaryDir dir;
+    const QString tool = dir.filePath("ostrelog-tool-full");
+    ASSERT_TRUE(QFile::copy(OSTRELOG_FULL_TOOL_PATH, tool));
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner));
+    writeAll(dir.filePath("ostrelog-hamlib.so"), "not a library\n");
+
+    const ToolResult models = runProgram(tool, {"rig-models"});
+    EXPECT_EQ(models.exitCode, 0) << models.err.toStdString();
+    EXPECT_EQ(models.lines(), runTool({"rig-models"}).lines().mid(0, 6));
+    const ToolResult rig = runProgram(tool, {"rig", "--hamlib", "1", "--port", "127.0.0.1:1"});
+    EXPECT_EQ(rig.exitCode, 2);
+    EXPECT_TRUE(rig.err.contains("not a Hamlib radio model: 1")) << rig.err.toStdString();
 }
 
 TEST(ToolHamlib, RigThroughRigctldPrintsAndTunes) {
