@@ -24,31 +24,40 @@ void RebuildSummary(TContest& c, LogCursor& rules) {
     qint64 kmSum = 0, pointsSum = 0;
     std::vector<QsoRecord> changed;
     qint32 count = 0;
-    rules.forEachRow([&](const QsoRecord& q) {
+    // Each row's few columns are read from its packed form: this runs at every posting.
+    rules.forEachPacked([&](const RowStore& rows, RowStore::Slot s) {
         ++count;
-        const bool scores = q.QSO_points > 0;
+        const auto points = qint32(rows.number(s, Col::QSO_points));
+        const bool scores = points > 0;
         if (c.contestType == 1) {
-            const QString& wwl = q.Received_WWL;
-            if (scores && IsMultiplierLocator(wwl) && !c.isCounted(wwl)) {
-                if (q.New_WWL.isEmpty()) {
-                    changed.push_back(q);
+            // A multiplier locator is six plain letters and digits: other texts are not
+            // made strings of.
+            const std::string_view bytes = rows.text(s, Col::Received_WWL);
+            const QString wwl = scores && bytes.size() == 6
+                                    ? QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                                    : QString();
+            const bool marked = !rows.text(s, Col::New_WWL).empty();
+            if (!wwl.isEmpty() && IsMultiplierLocator(wwl) && !c.isCounted(wwl)) {
+                if (!marked) {
+                    changed.push_back(rows.record(s));
                     changed.back().New_WWL = "N";
                 }
                 c.counted.insert(std::lower_bound(c.counted.begin(), c.counted.end(), wwl), wwl);
-            } else if (!q.New_WWL.isEmpty()) {
-                changed.push_back(q);
+            } else if (marked) {
+                changed.push_back(rows.record(s));
                 changed.back().New_WWL.clear();
             }
         }
-        pointsSum += q.QSO_points;
+        pointsSum += points;
         if (scores) {
-            kmSum += q.QSO_distance;
+            const auto km = qint32(rows.number(s, Col::QSO_distance));
+            kmSum += km;
             ++c.scoringQsoCount;
-            if (q.QSO_distance > c.odxDistance) {
-                c.odxDistance = q.QSO_distance;
-                c.odxCall = q.Call;
-                c.odxLocator = q.Received_WWL;
-                c.odxSerial = q.Sent_QSO_number;
+            if (km > c.odxDistance) {
+                c.odxDistance = km;
+                c.odxCall = rows.string(s, Col::Call);
+                c.odxLocator = rows.string(s, Col::Received_WWL);
+                c.odxSerial = int(rows.number(s, Col::Sent_QSO_number));
             }
         }
     });

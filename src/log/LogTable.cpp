@@ -1300,6 +1300,20 @@ void LogCursor::forEachRow(const std::function<void(const QsoRecord&)>& visit) c
         visit(r);
 }
 
+void LogCursor::forEachPacked(
+    const std::function<void(const RowStore&, RowStore::Slot)>& visit) const {
+    if (!table_) return;
+    if (stale_ && readOnce_) {
+        RowStore one(false);
+        return forSelected([&](sqlite3_stmt* st) {
+            one.clear();
+            visit(one, keepRow(one, st));
+        });
+    }
+    const RowList& all = rows();
+    all.forEachSlot([&](Slot s) { visit(all.store(), s); });
+}
+
 std::map<QString, int> LogCursor::bandCounts() const {
     if (!table_) return {};
     return table_->bandCounts();

@@ -106,6 +106,8 @@ class LogCursor {
     const RowList& rows() const;
     // Each row of the view in index order.
     void forEachRow(const std::function<void(const QsoRecord&)>& visit) const;
+    // The same, handing each row packed, for a pass that reads a few of its columns.
+    void forEachPacked(const std::function<void(const RowStore&, RowStore::Slot)>& visit) const;
     // A view gone over once from start to end (a command-line pass over a large log):
     // forEachRow then reads straight from the table and keeps nothing in memory.
     void setReadOnce(bool once) { readOnce_ = once; }

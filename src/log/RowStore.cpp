@@ -127,7 +127,15 @@ size_t lengthBytes(size_t n) {
 }
 } // namespace
 
-RowStore::RowStore() = default;
+RowStore::RowStore(bool indexed) : indexed_(indexed) {}
+
+void RowStore::clear() {
+    Q_ASSERT(!indexed_);
+    // The first block holds at least a block's bytes, also when it was one row's own.
+    if (blocks_.size() > 1) blocks_.resize(1);
+    used_ = 0;
+    offsets_.clear();
+}
 RowStore::~RowStore() = default;
 
 char* RowStore::place(size_t bytes) {
@@ -200,13 +208,17 @@ RowStore::Slot RowStore::add(const Fields& f) {
         p += n;
     }
 
-    if (f.rowId >= 0 && f.rowId < qint64(4 * offsets_.size() + 4096)) {
+    if (!indexed_) return slot;
+    // rowIds are mostly 1 to the row count: a plain table, grown for them as they come, in any
+    // order. One far beyond the rows read (a sparse table) goes to the map.
+    if (f.rowId >= 0 &&
+        (size_t(f.rowId) < byRowId_.size() || f.rowId < 2 * qint64(offsets_.size()) + (1 << 20))) {
         if (size_t(f.rowId) >= byRowId_.size())
             byRowId_.resize(std::max(size_t(f.rowId) + 1, byRowId_.size() * 3 / 2), NoSlot);
         byRowId_[size_t(f.rowId)] = slot;
+        if (!far_.empty()) far_.erase(f.rowId);
     } else {
-        forget(f.rowId);
-        far_.emplace_back(f.rowId, slot);
+        far_[f.rowId] = slot;
     }
     return slot;
 }
@@ -237,14 +249,14 @@ RowStore::Slot RowStore::add(const QsoRecord& r) {
 RowStore::Slot RowStore::find(qint64 rowId) const {
     if (rowId >= 0 && size_t(rowId) < byRowId_.size() && byRowId_[size_t(rowId)] != NoSlot)
         return byRowId_[size_t(rowId)];
-    for (const auto& [id, slot] : far_)
-        if (id == rowId) return slot;
-    return NoSlot;
+    if (far_.empty()) return NoSlot;
+    const auto it = far_.find(rowId);
+    return it == far_.end() ? NoSlot : it->second;
 }
 
 void RowStore::forget(qint64 rowId) {
     if (rowId >= 0 && size_t(rowId) < byRowId_.size()) byRowId_[size_t(rowId)] = NoSlot;
-    std::erase_if(far_, [rowId](const auto& e) { return e.first == rowId; });
+    far_.erase(rowId);
 }
 
 const unsigned char* RowStore::row(Slot s) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The rows of one log table as this program last read or wrote them, each packed into a few
@@ -28,7 +29,9 @@ class RowStore {
         bool nulls[17] = {};
     };
 
-    RowStore();
+    // indexed: rows are found by their rowId (a table's store); a store for one row at a time
+    // (a pass that keeps nothing) is not.
+    explicit RowStore(bool indexed = true);
     ~RowStore();
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
@@ -41,6 +44,8 @@ class RowStore {
     // The row of this rowId is gone.
     void forget(qint64 rowId);
     size_t size() const { return offsets_.size(); }
+    // Empties an unindexed store, keeping its first block for the next row.
+    void clear();
 
     QsoRecord record(Slot s) const;
     qint64 rowId(Slot s) const;
@@ -62,8 +67,9 @@ class RowStore {
     char* place(size_t bytes);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t used_ = 0;                          // bytes used of the last block
-    std::vector<std::uint64_t> offsets_;       // each slot's block and place in it
-    std::vector<Slot> byRowId_;                // rowId -> slot for the usual small rowIds
-    std::vector<std::pair<qint64, Slot>> far_; // the others, unsorted (rare)
+    size_t used_ = 0;                      // bytes used of the last block
+    std::vector<std::uint64_t> offsets_;   // each slot's block and place in it
+    std::vector<Slot> byRowId_;            // rowId -> slot for the usual small rowIds
+    std::unordered_map<qint64, Slot> far_; // the others
+    bool indexed_;
 };
