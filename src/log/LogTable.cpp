@@ -546,7 +546,7 @@ class SharedTable {
     // a single pass (a command) does better with the engine's small default.
     void keepPages() {
         if (largeCache_) return;
-        exec(db_, "PRAGMA cache_size=-8192");
+        exec(db_, "PRAGMA cache_size=-2048");
         largeCache_ = true;
     }
 

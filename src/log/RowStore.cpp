@@ -8,14 +8,19 @@
 //   one byte: the length of the numbers that follow;
 //   the numbers as variable-length integers: rowId, Date, Time, the five integer columns,
 //   Last_updated's date and time;
-//   the 17 texts in column order, each a length and its bytes. A length byte below 0xFC is
-//   the length; 0xFC: the text is the call's (a base call mostly is); 0xFD: null;
-//   0xFE: a two-byte length follows; 0xFF: a four-byte one.
+//   the 17 texts in column order, each a first byte and the bytes it calls for:
+//     below 0x80: the length of the bytes that follow;
+//     0x80 to 0xEF: a word of the store's list (a band, mode, report, operator: the few texts
+//       that repeat row after row);
+//     0xFC: the call's text (a base call mostly is); 0xFD: null;
+//     0xFE: a two-byte length and the bytes follow; 0xFF: a four-byte length.
 
 namespace {
 constexpr size_t BlockBytes = 64 * 1024;
 constexpr int TextCount = 17;
-constexpr unsigned char SameAsCall = 0xFC, Null = 0xFD, Long16 = 0xFE, Long32 = 0xFF;
+constexpr unsigned char FirstWord = 0x80, SameAsCall = 0xFC, Null = 0xFD, Long16 = 0xFE,
+                        Long32 = 0xFF;
+constexpr size_t MaxWords = 0xF0 - FirstWord, MaxWordBytes = 16;
 
 constexpr std::array<Col, TextCount> textCols{
     Col::Band,          Col::Freq,         Col::Call,         Col::BaseCall,
@@ -25,6 +30,29 @@ constexpr std::array<Col, TextCount> textCols{
     Col::Operator,
 };
 constexpr int CallText = 2, BaseCallText = 3;
+// The texts that repeat: kept as words of the store's list.
+constexpr std::array<bool, TextCount> wordText = [] {
+    std::array<bool, TextCount> w{};
+    for (int i = 0; i < TextCount; ++i)
+        switch (textCols[size_t(i)]) {
+        case Col::Band:
+        case Col::Mode:
+        case Col::Sent_RST:
+        case Col::Received_RST:
+        case Col::New_Exchange:
+        case Col::New_WWL:
+        case Col::New_DXCC:
+        case Col::Duplicate_QSO:
+        case Col::Sent_QSL:
+        case Col::Received_QSL:
+        case Col::Operator:
+            w[size_t(i)] = true;
+            break;
+        default:
+            break;
+        }
+    return w;
+}();
 
 // The place of each column among the texts, or among the numbers after rowId.
 constexpr std::array<int, ColumnCount> slotOf = [] {
@@ -105,25 +133,10 @@ struct Reader {
         const QTime t = time();
         return d.isValid() || t.isValid() ? QDateTime(d, t, Qt::UTC) : QDateTime();
     }
-    // The length of the text here; p moves to its bytes.
-    size_t length(unsigned char first) {
-        if (first == Long16) {
-            const size_t n = size_t(p[0]) | size_t(p[1]) << 8;
-            p += 2;
-            return n;
-        }
-        if (first == Long32) {
-            const size_t n =
-                size_t(p[0]) | size_t(p[1]) << 8 | size_t(p[2]) << 16 | size_t(p[3]) << 24;
-            p += 4;
-            return n;
-        }
-        return first;
-    }
 };
 
 size_t lengthBytes(size_t n) {
-    return n < SameAsCall ? 1 : n <= 0xFFFF ? 3 : 5;
+    return n < FirstWord ? 1 : n <= 0xFFFF ? 3 : 5;
 }
 } // namespace
 
@@ -138,19 +151,21 @@ void RowStore::clear() {
 }
 RowStore::~RowStore() = default;
 
+// A row's place: its block in the high 16 bits, its start in the block in the low ones.
 char* RowStore::place(size_t bytes) {
     if (bytes > BlockBytes) {
         // A row larger than a block (only from a foreign program's very long text) gets its own.
         blocks_.push_back(std::make_unique<char[]>(bytes));
         used_ = BlockBytes;
-        offsets_.push_back(quint64(blocks_.size() - 1) << 32);
+        offsets_.push_back(std::uint32_t(blocks_.size() - 1) << 16);
         return blocks_.back().get();
     }
     if (blocks_.empty() || used_ + bytes > BlockBytes) {
+        if (blocks_.size() >= 0x10000) throw std::length_error("too many rows in memory");
         blocks_.push_back(std::make_unique<char[]>(BlockBytes));
         used_ = 0;
     }
-    offsets_.push_back(quint64(blocks_.size() - 1) << 32 | used_);
+    offsets_.push_back(std::uint32_t(blocks_.size() - 1) << 16 | std::uint32_t(used_));
     char* at = blocks_.back().get() + used_;
     used_ += bytes;
     return at;
@@ -171,12 +186,17 @@ RowStore::Slot RowStore::add(const Fields& f) {
     const std::string_view call = f.texts[CallText];
     const bool baseIsCall =
         !f.nulls[CallText] && !f.nulls[BaseCallText] && f.texts[BaseCallText] == call;
+    int words[TextCount];
     size_t bytes = 1 + numberBytes;
-    for (int i = 0; i < TextCount; ++i)
-        if (!f.nulls[i] && !(i == BaseCallText && baseIsCall))
-            bytes += lengthBytes(f.texts[i].size()) + f.texts[i].size();
-        else
+    for (int i = 0; i < TextCount; ++i) {
+        words[i] = -1;
+        if (f.nulls[i] || (i == BaseCallText && baseIsCall)) {
             bytes += 1;
+            continue;
+        }
+        if (wordText[size_t(i)]) words[i] = word(i, f.texts[i]);
+        bytes += words[i] >= 0 ? 1 : lengthBytes(f.texts[i].size()) + f.texts[i].size();
+    }
 
     const auto slot = Slot(offsets_.size());
     auto* p = reinterpret_cast<unsigned char*>(place(bytes));
@@ -192,8 +212,12 @@ RowStore::Slot RowStore::add(const Fields& f) {
             *p++ = SameAsCall;
             continue;
         }
+        if (words[i] >= 0) {
+            *p++ = (unsigned char)(FirstWord + words[i]);
+            continue;
+        }
         const size_t n = f.texts[i].size();
-        if (n < SameAsCall) {
+        if (n < FirstWord) {
             *p++ = (unsigned char)n;
         } else if (n <= 0xFFFF) {
             *p++ = Long16;
@@ -246,6 +270,18 @@ RowStore::Slot RowStore::add(const QsoRecord& r) {
     return add(f);
 }
 
+int RowStore::word(int text, std::string_view bytes) {
+    if (bytes.size() > MaxWordBytes) return -1;
+    // Mostly the same word as the last row's.
+    int& last = lastWord_[size_t(text)];
+    if (last >= 0 && words_[size_t(last)] == bytes) return last;
+    for (size_t k = 0; k < words_.size(); ++k)
+        if (words_[k] == bytes) return last = int(k);
+    if (words_.size() >= MaxWords) return -1;
+    words_.emplace_back(bytes);
+    return last = int(words_.size() - 1);
+}
+
 RowStore::Slot RowStore::find(qint64 rowId) const {
     if (rowId >= 0 && size_t(rowId) < byRowId_.size() && byRowId_[size_t(rowId)] != NoSlot)
         return byRowId_[size_t(rowId)];
@@ -260,9 +296,35 @@ void RowStore::forget(qint64 rowId) {
 }
 
 const unsigned char* RowStore::row(Slot s) const {
-    const quint64 o = offsets_[s];
-    return reinterpret_cast<const unsigned char*>(blocks_[size_t(o >> 32)].get()) +
-           (o & 0xFFFFFFFFu);
+    const std::uint32_t o = offsets_[s];
+    return reinterpret_cast<const unsigned char*>(blocks_[o >> 16].get()) + (o & 0xFFFF);
+}
+
+std::string_view RowStore::bytesAt(const unsigned char*& p, unsigned char first) const {
+    if (first >= FirstWord && first < SameAsCall) return words_[first - FirstWord];
+    size_t n = first;
+    if (first == Long16) {
+        n = size_t(p[0]) | size_t(p[1]) << 8;
+        p += 2;
+    } else if (first == Long32) {
+        n = size_t(p[0]) | size_t(p[1]) << 8 | size_t(p[2]) << 16 | size_t(p[3]) << 24;
+        p += 4;
+    }
+    const std::string_view out(reinterpret_cast<const char*>(p), n);
+    p += n;
+    return out;
+}
+
+// The first byte of text number want of the row; p is then at the bytes that follow it.
+static unsigned char
+seekText(const unsigned char* row, int want, const unsigned char*& p, const RowStore& store,
+         std::string_view (RowStore::*skip)(const unsigned char*&, unsigned char) const) {
+    p = row + 1 + *row;
+    for (int i = 0;; ++i) {
+        const unsigned char first = *p++;
+        if (i == want) return first;
+        if (first != SameAsCall && first != Null) (store.*skip)(p, first);
+    }
 }
 
 qint64 RowStore::rowId(Slot s) const {
@@ -270,39 +332,19 @@ qint64 RowStore::rowId(Slot s) const {
 }
 
 std::string_view RowStore::text(Slot s, Col c) const {
-    const unsigned char* p = row(s);
-    Reader r{p + 1 + *p};
-    const int want = slotOf[size_t(c)];
-    for (int i = 0;; ++i) {
-        const unsigned char first = *r.p++;
-        if (first == SameAsCall || first == Null) {
-            if (i == want) return first == Null ? std::string_view() : text(s, Col::Call);
-            continue;
-        }
-        const size_t n = r.length(first);
-        if (i == want) return {reinterpret_cast<const char*>(r.p), n};
-        r.p += n;
-    }
+    const unsigned char* p = nullptr;
+    const unsigned char first = seekText(row(s), slotOf[size_t(c)], p, *this, &RowStore::bytesAt);
+    if (first == Null) return {};
+    if (first == SameAsCall) return text(s, Col::Call);
+    return bytesAt(p, first);
 }
 
 QString RowStore::string(Slot s, Col c) const {
-    const unsigned char* p = row(s);
-    Reader r{p + 1 + *p};
-    const int want = slotOf[size_t(c)];
-    for (int i = 0;; ++i) {
-        const unsigned char first = *r.p++;
-        if (first == Null) {
-            if (i == want) return QString();
-            continue;
-        }
-        if (first == SameAsCall) {
-            if (i == want) return string(s, Col::Call);
-            continue;
-        }
-        const size_t n = r.length(first);
-        if (i == want) return QString::fromUtf8(reinterpret_cast<const char*>(r.p), qsizetype(n));
-        r.p += n;
-    }
+    const unsigned char* p = nullptr;
+    const unsigned char first = seekText(row(s), slotOf[size_t(c)], p, *this, &RowStore::bytesAt);
+    if (first == Null) return QString();
+    const std::string_view b = first == SameAsCall ? text(s, Col::Call) : bytesAt(p, first);
+    return QString::fromUtf8(b.data(), qsizetype(b.size()));
 }
 
 qint64 RowStore::number(Slot s, Col c) const {
@@ -362,9 +404,8 @@ QsoRecord RowStore::record(Slot s) const {
             *fields[i] = q.Call;
             continue;
         }
-        const size_t n = r.length(first);
-        *fields[i] = QString::fromUtf8(reinterpret_cast<const char*>(r.p), qsizetype(n));
-        r.p += n;
+        const std::string_view b = bytesAt(r.p, first);
+        *fields[i] = QString::fromUtf8(b.data(), qsizetype(b.size()));
     }
     return q;
 }

@@ -2,7 +2,9 @@
 #include "QsoRecord.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -65,10 +67,16 @@ class RowStore {
   private:
     const unsigned char* row(Slot s) const;
     char* place(size_t bytes);
+    // The word of the store's list with these bytes, added when there is room; -1 when none.
+    int word(int text, std::string_view bytes);
+    // The bytes of the text whose first byte was first; p moves past them.
+    std::string_view bytesAt(const unsigned char*& p, unsigned char first) const;
 
     std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t used_ = 0;                      // bytes used of the last block
-    std::vector<std::uint64_t> offsets_;   // each slot's block and place in it
+    size_t used_ = 0;                    // bytes used of the last block
+    std::vector<std::uint32_t> offsets_; // each slot's block and place in it
+    std::deque<std::string> words_;      // kept in place: texts point into them
+    int lastWord_[17] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::vector<Slot> byRowId_;            // rowId -> slot for the usual small rowIds
     std::unordered_map<qint64, Slot> far_; // the others
     bool indexed_;

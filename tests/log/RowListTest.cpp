@@ -187,6 +187,32 @@ TEST(RowStore, RowsComeBackAsTheyWentIn) {
     EXPECT_EQ(store.size(), 4u);
 }
 
+// Texts that repeat are kept once in the store's list of words; when the list is full, new
+// ones are kept in the row, and every row still reads back its own.
+TEST(RowStore, RepeatedTextsAreWordsUntilTheListIsFull) {
+    RowStore store;
+    std::vector<RowStore::Slot> slots;
+    for (int i = 0; i < 300; ++i) {
+        QsoRecord r;
+        r.rowId = i + 1;
+        r.Band = i % 2 ? "432 MHz" : "144 MHz";
+        r.Mode = "SSB";
+        r.Operator = "OP" + QString::number(i); // 300 different operators
+        r.Sent_RST = i % 3 ? "59" : "";
+        slots.push_back(store.add(r));
+    }
+    for (int i = 0; i < 300; ++i) {
+        const QsoRecord r = store.record(slots[size_t(i)]);
+        EXPECT_EQ(r.Operator, "OP" + QString::number(i));
+        EXPECT_EQ(r.Band, i % 2 ? "432 MHz" : "144 MHz");
+        EXPECT_EQ(r.Mode, "SSB");
+        EXPECT_EQ(r.Sent_RST, i % 3 ? "59" : "");
+        EXPECT_FALSE(r.Sent_RST.isNull());
+        EXPECT_TRUE(r.Remarks.isNull());
+        EXPECT_EQ(store.text(slots[size_t(i)], Col::Band), i % 2 ? "432 MHz" : "144 MHz");
+    }
+}
+
 // The store orders two rows on a column as the table's indexes do: numbers by value, texts by
 // their bytes, a missing date or time first.
 TEST(RowStore, ComparesAsTheIndexesOrder) {
