@@ -191,7 +191,7 @@ TEST(RowStore, RowsComeBackAsTheyWentIn) {
 // ones are kept in the row, and every row still reads back its own.
 TEST(RowStore, RepeatedTextsAreWordsUntilTheListIsFull) {
     RowStore store;
-    std::vector<RowStore::Slot> slots;
+    std::vector<RowStore::Slot> stored;
     for (int i = 0; i < 300; ++i) {
         QsoRecord r;
         r.rowId = i + 1;
@@ -199,17 +199,17 @@ TEST(RowStore, RepeatedTextsAreWordsUntilTheListIsFull) {
         r.Mode = "SSB";
         r.Operator = "OP" + QString::number(i); // 300 different operators
         r.Sent_RST = i % 3 ? "59" : "";
-        slots.push_back(store.add(r));
+        stored.push_back(store.add(r));
     }
     for (int i = 0; i < 300; ++i) {
-        const QsoRecord r = store.record(slots[size_t(i)]);
+        const QsoRecord r = store.record(stored[size_t(i)]);
         EXPECT_EQ(r.Operator, "OP" + QString::number(i));
         EXPECT_EQ(r.Band, i % 2 ? "432 MHz" : "144 MHz");
         EXPECT_EQ(r.Mode, "SSB");
         EXPECT_EQ(r.Sent_RST, i % 3 ? "59" : "");
         EXPECT_FALSE(r.Sent_RST.isNull());
         EXPECT_TRUE(r.Remarks.isNull());
-        EXPECT_EQ(store.text(slots[size_t(i)], Col::Band), i % 2 ? "432 MHz" : "144 MHz");
+        EXPECT_EQ(store.text(stored[size_t(i)], Col::Band), i % 2 ? "432 MHz" : "144 MHz");
     }
 }
 
