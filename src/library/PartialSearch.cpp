@@ -156,15 +156,23 @@ bool PartialSearch::search(const QString& text, const QString& band, int current
         syncLogBytes();
         const RowList& rows = log_->rows();
         std::optional<QsoRecord> dupe;
-        // Rows whose base call has the same bytes; each is then compared as it stands.
+        // Rows whose call or other base call has the base call's bytes; each is then compared
+        // as it stands.
         const std::string line = '\n' + bytesOf(typedBaseQ_) + '\n';
-        const std::string& bases = logBytes_.bases;
-        const std::vector<uint32_t>& starts = logBytes_.baseOff;
-        for (const char* hit = findPiece(bases.data(), bases.size(), line); hit;
-             hit = findPiece(hit + 1, size_t(bases.data() + bases.size() - hit - 1), line)) {
-            const auto at = uint32_t(hit - bases.data() + 1);
-            const size_t i =
-                size_t(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+        std::vector<size_t> candidates;
+        auto lookIn = [&](const std::string& text, const std::vector<uint32_t>& starts,
+                          const std::vector<uint32_t>* rowOf) {
+            for (const char* hit = findPiece(text.data(), text.size(), line); hit;
+                 hit = findPiece(hit + 1, size_t(text.data() + text.size() - hit - 1), line)) {
+                const auto at = uint32_t(hit - text.data() + 1);
+                const size_t k =
+                    size_t(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+                candidates.push_back(rowOf ? (k < rowOf->size() ? (*rowOf)[k] : rows.size()) : k);
+            }
+        };
+        lookIn(logBytes_.calls, logBytes_.callOff, nullptr);
+        lookIn(logBytes_.bases, logBytes_.baseOff, &logBytes_.baseRow);
+        for (const size_t i : candidates) {
             if (i >= rows.size()) continue;
             QsoRecord r = rows[i];
             if (r.BaseCall != typedBaseQ_) continue;
@@ -308,10 +316,9 @@ void PartialSearch::syncLogBytes() {
     b.bases.assign(1, '\n');
     b.callOff.assign(1, 1);
     b.baseOff.assign(1, 1);
+    b.baseRow.clear();
     b.callOff.reserve(rows.size() + 1);
-    b.baseOff.reserve(rows.size() + 1);
     b.calls.reserve(rows.size() * 9);
-    b.bases.reserve(rows.size() * 8);
     // The table's UTF-8 as Latin-1: the same bytes for a callsign of plain letters.
     auto append = [](std::string& to, std::string_view utf8, size_t cap) {
         if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
@@ -324,19 +331,21 @@ void PartialSearch::syncLogBytes() {
         }
         to += '\n';
     };
+    uint32_t row = 0;
     rows.forEachSlot([&](RowStore::Slot s) {
         const RowStore& store = rows.store();
         const std::string_view call = store.text(s, Col::Call);
         const std::string_view base = store.text(s, Col::BaseCall);
-        const size_t at = b.calls.size();
         append(b.calls, call, MaxCall);
         b.callOff.push_back(uint32_t(b.calls.size()));
-        // Mostly the base call is the call's own text: its bytes are copied, not read again.
-        if (base == call && call.size() <= MaxCall)
-            b.bases.append(b.calls, at, b.calls.size() - at);
-        else
+        const bool plain =
+            std::all_of(call.begin(), call.end(), [](char c) { return (c & 0x80) == 0; });
+        if (base != call || call.size() > MaxCall || !plain) {
             append(b.bases, base, std::string_view::npos);
-        b.baseOff.push_back(uint32_t(b.bases.size()));
+            b.baseOff.push_back(uint32_t(b.bases.size()));
+            b.baseRow.push_back(row);
+        }
+        ++row;
     });
 }
 

@@ -138,16 +138,19 @@ class PartialSearch {
     // nothing).
     void logRowsHolding(std::initializer_list<std::string_view> pieces, std::vector<int>& out);
 
-    // The log's callsigns (as the passes compare them: Latin-1, cut to a length) and base
-    // calls, each row's after a '\n' in one buffer, in the log's row order: a key scans these
-    // few bytes instead of every row of a large log. Made again when the log changes.
+    // The log's callsigns (as the passes compare them: Latin-1, cut to a length), each row's
+    // after a '\n' in one buffer, in the log's row order: a key scans these few bytes instead
+    // of every row of a large log. A base call is mostly the call itself; the others are kept
+    // apart with their rows. Made again when the log changes.
     struct LogBytes {
         const LogCursor* log = nullptr;
         qint64 generation = -1;
         size_t rows = 0;
         qint64 firstRowId = 0, lastRowId = 0;
-        std::string calls, bases;               // "\nCALL\nCALL...\n"
-        std::vector<uint32_t> callOff, baseOff; // start of each row's text; one more at the end
+        std::string calls;                      // "\nCALL\nCALL...\n"
+        std::vector<uint32_t> callOff;          // start of each row's text; one more at the end
+        std::string bases;                      // the other base calls, as the calls
+        std::vector<uint32_t> baseOff, baseRow; // start of each; the row it is of
         std::string_view call(size_t i) const {
             return {calls.data() + callOff[i], size_t(callOff[i + 1] - callOff[i] - 1)};
         }
