@@ -541,12 +541,12 @@ class SharedTable {
     // The rows every view of this program holds slots into.
     const std::shared_ptr<RowStore>& store() const { return store_; }
 
-    // A program that keeps views of the rows or writes (the log window) keeps the pages of a
-    // large log, so that posting into a band and reading it again do not go back to the file;
-    // a single pass (a command) does better with the engine's small default.
+    // A program that keeps views of the rows or writes (the log window) holds the rows packed
+    // in its store: SQLite's own page cache beside them is kept at 1 MiB (the file's pages
+    // stay in the system's cache). A single pass (a command) keeps the engine's default.
     void keepPages() {
         if (largeCache_) return;
-        exec(db_, "PRAGMA cache_size=-2048");
+        exec(db_, "PRAGMA cache_size=-1024");
         largeCache_ = true;
     }
 
