@@ -544,10 +544,10 @@ class SharedTable {
     // A program that keeps views of the rows or writes (the log window) holds the rows packed
     // in its store: SQLite's own page cache beside them is kept at 1 MiB (the file's pages
     // stay in the system's cache). A single pass (a command) keeps the engine's default.
-    void keepPages() {
-        if (largeCache_) return;
+    void setPageCache() {
+        if (pageCacheSet_) return;
         exec(db_, "PRAGMA cache_size=-1024");
-        largeCache_ = true;
+        pageCacheSet_ = true;
     }
 
     // The rows a view read at the current generation, for another view asking for the same
@@ -573,7 +573,7 @@ class SharedTable {
 
     // Stores the row; its slot holds it with its new rowId.
     Slot insert(const QsoRecord& r) {
-        keepPages();
+        setPageCache();
         Stmt& s =
             prepared(insert_, QString("INSERT INTO %1 VALUES(%2)")
                                   .arg(kTable, QString("?,").repeated(ColumnCount - 1) + "?"));
@@ -589,7 +589,7 @@ class SharedTable {
 
     // One statement, so a row is either all old or all new; false when the row is gone.
     bool update(const QsoRecord& r) {
-        keepPages();
+        setPageCache();
         QStringList sets;
         for (const QString& n : LogColumns::names())
             sets << '"' + n + "\"=?";
@@ -606,7 +606,7 @@ class SharedTable {
     }
 
     bool remove(qint64 rowId) {
-        keepPages();
+        setPageCache();
         Stmt& s = prepared(remove_, QString("DELETE FROM %1 WHERE rowid=?").arg(kTable));
         Finished done{s};
         s.bindInt(1, rowId);
@@ -630,7 +630,7 @@ class SharedTable {
     // Several writes as one transaction: all of them or none. Every cursor reloads afterwards
     // rather than replaying a long list of changes.
     template <typename F> void inTransaction(F&& writes) {
-        keepPages();
+        setPageCache();
         exec(db_, "BEGIN IMMEDIATE");
         try {
             writes();
@@ -727,7 +727,7 @@ class SharedTable {
     QString path_;
     sqlite3* db_ = nullptr;
     qint64 dataVersion_ = 0;
-    bool largeCache_ = false;
+    bool pageCacheSet_ = false;
     qint64 generation_ = 0;
     qint64 reloadGeneration_ = 0;
     std::vector<Change> changes_;
@@ -1101,7 +1101,7 @@ void LogCursor::reload() const {
     const qint64 keep = hadRow ? rows_.rowId(size_t(pos_)) : 0;
     rows_.clear();
     rows_.setStore(table_->store());
-    table_->keepPages();
+    table_->setPageCache();
     const QString query = QString("%1|%2|%3|%4|%5|%6")
                               .arg(index_)
                               .arg(hasRange_)
