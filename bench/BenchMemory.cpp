@@ -13,7 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
-#include "platform/Speaker.h"
+#include "platform/gui/SoundSpeaker.h"
 
 #include "BenchSupport.h"
 #include <QApplication>
@@ -83,7 +83,8 @@ int Bench::windowChild(const QString& homeFolder, int qsos, bool typed) {
     Platform::setHomeFolder(homeFolder);
     RecordingPrompter prompter;
     ScriptedFileChooser files;
-    SilentSpeaker speaker;
+    // The program's own speaker: it opens no sound until its first tone.
+    SoundSpeaker speaker;
     Platform::setPrompter(&prompter);
     Platform::setFiles(&files);
     Platform::setSpeaker(&speaker);

@@ -11,6 +11,8 @@ install(TARGETS ostrelog ostrelog-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDI
 install(TARGETS ostrelog-tool-full RUNTIME DESTINATION ${OSTRELOG_FULL_TOOL_DIR})
 # Hamlib's calls, opened by both programs when a Hamlib radio or rotator is first needed.
 install(TARGETS ostrelog-hamlib LIBRARY DESTINATION ${OSTRELOG_FULL_TOOL_DIR})
+# Qt Multimedia's and ALSA's calls, opened by the program at the first sound.
+install(TARGETS ostrelog-audio LIBRARY DESTINATION ${OSTRELOG_FULL_TOOL_DIR})
 # Platform::installDataFolder finds these beside bin/.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrelog)
 install(FILES ${pkg_dir}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -3,15 +3,13 @@
 #include "HamlibCalls.h"
 #include "Station.h"
 #include "core/Bands.h"
+#include "platform/OwnModule.h"
 
 // Only Hamlib's mode constants: its functions are called through the module alone.
 #include <hamlib/rig.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
 
 namespace {
 // The module, opened on first use and kept for the rest of the run; without it Hamlib has no
@@ -22,24 +20,16 @@ struct Module {
 };
 
 Module open() {
-    // Beside the program (the build folder, or the installed full tool), in the installed
-    // program's private folder, and where this build made it (for tests and benchmarks).
-    const QString dir = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
-    const QString places[] = {dir + "/" + OstrelogHamlibModule,
-                              dir + "/../" OSTRELOG_PRIVATE_DIR "/" + OstrelogHamlibModule,
-                              QStringLiteral(OSTRELOG_HAMLIB_BUILD_PATH)};
-    for (const QString& place : places) {
-        if (!QFileInfo::exists(place)) continue;
-        void* handle = dlopen(QFile::encodeName(place).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) return {nullptr, QString::fromLocal8Bit(dlerror())};
-        using Entry = const OstrelogHamlibCalls* (*)();
-        const auto entry = reinterpret_cast<Entry>(dlsym(handle, OstrelogHamlibEntry));
-        const OstrelogHamlibCalls* calls = entry ? entry() : nullptr;
-        if (!calls || calls->version != OstrelogHamlibVersion)
-            return {nullptr, "Hamlib module does not match the program: " + place};
-        return {calls, {}};
-    }
-    return {nullptr, QStringLiteral("Hamlib is not installed")};
+    const OwnModule m =
+        OpenOwnModule(OstrelogHamlibModule, OstrelogHamlibEntry, OSTRELOG_HAMLIB_BUILD_PATH);
+    if (m.place.isEmpty()) return {nullptr, QStringLiteral("Hamlib is not installed")};
+    if (!m.error.isEmpty()) return {nullptr, m.error};
+    using Entry = const OstrelogHamlibCalls* (*)();
+    const auto entry = reinterpret_cast<Entry>(m.entry);
+    const OstrelogHamlibCalls* calls = entry ? entry() : nullptr;
+    if (!calls || calls->version != OstrelogHamlibVersion)
+        return {nullptr, "Hamlib module does not match the program: " + m.place};
+    return {calls, {}};
 }
 
 const Module& module() {

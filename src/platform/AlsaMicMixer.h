@@ -1,13 +1,16 @@
 #pragma once
 #include "platform/MicMixer.h"
 
-struct _snd_mixer;
-struct _snd_mixer_elem;
+#include <QByteArray>
+#include <memory>
 
-// The capture switch of a card's microphone on ALSA's simple mixer.
+class CardMixer;
+
+// The capture switch of a card's microphone on ALSA's simple mixer, through the sound module,
+// which is loaded at the first call. Without the module there are no cards and no mute.
 class AlsaMicMixer : public MicMixer {
   public:
-    AlsaMicMixer() = default;
+    AlsaMicMixer();
     ~AlsaMicMixer() override;
     AlsaMicMixer(const AlsaMicMixer&) = delete;
     AlsaMicMixer& operator=(const AlsaMicMixer&) = delete;
@@ -15,12 +18,12 @@ class AlsaMicMixer : public MicMixer {
     bool open(int index) override;
     // The mixer of an ALSA control device by name ("hw:0", "pulse").
     bool openDevice(const QByteArray& name);
-    bool hasMute() const override { return element_ != nullptr; }
+    bool hasMute() const override;
     bool setMute(bool on) override;
     QStringList cards() const override;
 
   private:
-    void close();
-    _snd_mixer* mixer_ = nullptr;
-    _snd_mixer_elem* element_ = nullptr;
+    CardMixer* mixer() const;
+    mutable std::unique_ptr<CardMixer> mixer_;
+    mutable bool loaded_ = false;
 };

@@ -19,11 +19,15 @@ fields=$(dpkg-deb -f "$deb" Package Version Section Depends)
 echo "$fields"
 grep -q '^Depends: .*hamradio-files' <<<"$fields" || { echo "hamradio-files not in Depends"; exit 1; }
 grep -q '^Depends: .*libqt6widgets6' <<<"$fields" || { echo "shlibdeps gave no Qt dependency"; exit 1; }
+# The sound libraries come in through the sound module alone.
+for d in libqt6multimedia6 libasound2; do
+  grep -q "^Depends: .*$d" <<<"$fields" || { echo "$d not in Depends"; exit 1; }
+done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/ostrelog usr/bin/ostrelog-tool usr/lib/ostrelog/ostrelog-tool-full \
-         usr/lib/ostrelog/ostrelog-hamlib.so \
+         usr/lib/ostrelog/ostrelog-hamlib.so usr/lib/ostrelog/ostrelog-audio.so \
          usr/share/ostrelog/Country.dat \
          usr/share/ostrelog/Maps/JN.gif usr/share/man/man1/ostrelog-tool.1.gz \
          usr/share/man/man1/ostrelog.1.gz usr/share/icons/hicolor/scalable/apps/ostrelog.svg \
@@ -32,6 +36,16 @@ for f in usr/bin/ostrelog usr/bin/ostrelog-tool usr/lib/ostrelog/ostrelog-tool-f
          usr/share/metainfo/io.github.ostrelog.Ostrelog.metainfo.xml; do
   [[ -e $root/$f ]] || { echo "missing in the package: $f"; exit 1; }
 done
+
+# The program maps the sound libraries only when it opens the sound module, whose libraries
+# all resolve and which offers its entry.
+if objdump -p "$root/usr/bin/ostrelog" | grep -E 'NEEDED +lib(Qt6Multimedia|pulse|asound)'; then
+  echo "the program links the sound libraries itself"; exit 1
+fi
+audio=$root/usr/lib/ostrelog/ostrelog-audio.so
+if ldd "$audio" | grep 'not found'; then echo "the sound module lacks libraries"; exit 1; fi
+nm -D --defined-only "$audio" | grep -qw ostrelog_audio_calls ||
+  { echo "the sound module offers no entry"; exit 1; }
 
 tool=$root/usr/bin/ostrelog-tool
 version=$("$tool" --version)

@@ -156,7 +156,7 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     keyer_ = new TKeyerControl(*logForm_, Platform::clock(), Platform::speaker(), *keyerSerial_,
                                *keyerParallel_, this);
     voiceAudio_ = std::make_unique<QtAudioDevice>();
-    micMixer_ = std::make_unique<AlsaMicMixer>();
+    micMixer_ = std::make_unique<DeferredMicMixer>(std::make_unique<AlsaMicMixer>());
     voiceKeyer_ = std::make_unique<TSSBKeyer>(*keyer_, *voiceAudio_, *micMixer_);
     // Docked, the group carries the window's caption; floating, its frame shows none.
     keyerGroup_ = new TTorvelDockGroup("KeyerStatus", "", this);

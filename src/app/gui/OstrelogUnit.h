@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-class AlsaMicMixer;
+class MicMixer;
 class HotKey;
 class PpdevParallelPort;
 class QtAudioDevice;
@@ -171,7 +171,7 @@ class T_Ostrelog : public QMainWindow {
     std::unique_ptr<PpdevParallelPort> keyerParallel_;
     TKeyerControl* keyer_ = nullptr;
     std::unique_ptr<QtAudioDevice> voiceAudio_;
-    std::unique_ptr<AlsaMicMixer> micMixer_;
+    std::unique_ptr<MicMixer> micMixer_;
     std::unique_ptr<TSSBKeyer> voiceKeyer_;
     TTorvelDockGroup* keyerGroup_ = nullptr;
     TTorvelDockGroup* logGroup_ = nullptr;

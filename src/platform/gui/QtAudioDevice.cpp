@@ -1,21 +1,9 @@
 #include "QtAudioDevice.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QAudioSource>
-#include <QMediaDevices>
+#include "platform/AudioCalls.h"
 
 namespace {
 const WaveFormat RecordFormat{11025, 1, 8};
-
-QAudioFormat ToQt(const WaveFormat& f) {
-    QAudioFormat q;
-    q.setSampleRate(f.sampleRate);
-    q.setChannelCount(f.channels);
-    q.setSampleFormat(f.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return q;
-}
 } // namespace
 
 QtAudioDevice::QtAudioDevice() {
@@ -33,8 +21,8 @@ QtAudioDevice::~QtAudioDevice() {
 }
 
 bool QtAudioDevice::available() const {
-    return !QMediaDevices::defaultAudioOutput().isNull() ||
-           !QMediaDevices::defaultAudioInput().isNull();
+    const AudioCalls* audio = LoadedAudioCalls();
+    return audio && (audio->hasDevice(SoundWay::Output) || audio->hasDevice(SoundWay::Input));
 }
 
 qint64 QtAudioDevice::Samples::readData(char* out, qint64 maxSize) {
@@ -54,23 +42,17 @@ QString QtAudioDevice::play(const QString& file) {
     if (!in.open(QIODevice::ReadOnly)) return "Cannot read the voice message " + file;
     std::optional<WaveData> wave = ParseWave(in.readAll());
     if (!wave) return file + " is not a wave file that can be played";
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return "No sound device to play " + file;
-    const QAudioFormat format = ToQt(wave->format);
-    if (!device.isFormatSupported(format)) return "The sound device cannot play " + file;
+    AudioCalls* audio = LoadedAudioCalls();
+    if (!audio || !audio->hasDevice(SoundWay::Output)) return "No sound device to play " + file;
+    if (!audio->takes(SoundWay::Output, wave->format))
+        return "The sound device cannot play " + file;
     if (sink_) finishPlaying();
 
+    const WaveFormat format = wave->format;
     samples_ = std::make_unique<Samples>(std::move(*wave), peak_);
     samples_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        // Idle once the file's samples are all handed over; Stopped on an error.
-        if (state == QAudio::IdleState && samples_ && samples_->atEnd()) finishPlaying();
-        if (state == QAudio::StoppedState) finishPlaying();
-    });
-    sink_->start(samples_.get());
-    if (sink_->error() != QAudio::NoError) {
-        sink_.reset();
+    sink_ = audio->play(*samples_, format, 0, [this] { finishPlaying(); });
+    if (!sink_) {
         samples_.reset();
         return "The sound device cannot play " + file;
     }
@@ -81,10 +63,7 @@ QString QtAudioDevice::play(const QString& file) {
 
 void QtAudioDevice::finishPlaying() {
     if (!sink_) return;
-    // Taken out first: stopping the sink reports its state again.
-    std::unique_ptr<QAudioSink> sink = std::move(sink_);
-    sink->disconnect(this);
-    sink->stop();
+    sink_.reset();
     samples_.reset();
     if (!source_) {
         meter_.stop();
@@ -94,10 +73,9 @@ void QtAudioDevice::finishPlaying() {
 }
 
 QString QtAudioDevice::record(const QString& file) {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull()) return "No sound device to record " + file;
-    const QAudioFormat format = ToQt(RecordFormat);
-    if (!device.isFormatSupported(format))
+    AudioCalls* audio = LoadedAudioCalls();
+    if (!audio || !audio->hasDevice(SoundWay::Input)) return "No sound device to record " + file;
+    if (!audio->takes(SoundWay::Input, RecordFormat))
         return "The sound device cannot record 8-bit mono 11025 Hz";
     if (source_) finishRecording();
     recording_.setFileName(file);
@@ -105,26 +83,20 @@ QString QtAudioDevice::record(const QString& file) {
         return "Cannot write the voice message " + file;
     recording_.write(WaveHeader(RecordFormat, 0));
     recorded_ = 0;
-    source_ = std::make_unique<QAudioSource>(device, format);
-    connect(source_.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError)
-            finishRecording();
-    });
-    input_ = source_->start();
-    if (!input_) {
-        source_.reset();
+    source_ = audio->record(
+        RecordFormat, [this] { takeRecorded(); }, [this] { finishRecording(); });
+    if (!source_) {
         recording_.close();
         return "The sound device cannot record " + file;
     }
-    connect(input_, &QIODevice::readyRead, this, &QtAudioDevice::takeRecorded);
     meter_.start();
     call(recorderStarted);
     return {};
 }
 
 void QtAudioDevice::takeRecorded() {
-    if (!input_) return;
-    const QByteArray chunk = input_->readAll();
+    if (!source_) return;
+    const QByteArray chunk = source_->take();
     if (chunk.isEmpty()) return;
     recording_.write(chunk);
     recorded_ += quint32(chunk.size());
@@ -134,12 +106,8 @@ void QtAudioDevice::takeRecorded() {
 
 void QtAudioDevice::finishRecording() {
     if (!source_) return;
-    std::unique_ptr<QAudioSource> source = std::move(source_);
-    source->disconnect(this);
-    if (input_) input_->disconnect(this);
     takeRecorded();
-    source->stop();
-    input_ = nullptr;
+    source_.reset();
     // The sizes in the header are known only now.
     recording_.seek(0);
     recording_.write(WaveHeader(RecordFormat, recorded_));

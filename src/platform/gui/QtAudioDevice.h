@@ -9,11 +9,11 @@
 #include <atomic>
 #include <memory>
 
-class QAudioSink;
-class QAudioSource;
+class SoundStream;
 
-// Wave files through Qt Multimedia on the default output and input: the player pulls the
-// file's samples from memory, the recorder writes what the sound server pushes.
+// Wave files on the default output and input through the sound module, loaded at the first
+// use: the player pulls the file's samples from memory, the recorder writes what the sound
+// server pushes. Without the module there is no sound device.
 class QtAudioDevice : public QObject, public AudioDevice {
     Q_OBJECT
   public:
@@ -45,10 +45,9 @@ class QtAudioDevice : public QObject, public AudioDevice {
     void finishRecording();
     void takeRecorded();
 
-    std::unique_ptr<QAudioSink> sink_;
     std::unique_ptr<Samples> samples_;
-    std::unique_ptr<QAudioSource> source_;
-    QIODevice* input_ = nullptr;
+    std::unique_ptr<SoundStream> sink_;
+    std::unique_ptr<SoundStream> source_;
     QFile recording_;
     quint32 recorded_ = 0;
     std::atomic<int> peak_{0};

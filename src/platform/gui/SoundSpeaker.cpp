@@ -1,28 +1,12 @@
 #include "SoundSpeaker.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include "platform/AudioCalls.h"
 
 SoundSpeaker::SoundSpeaker() {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return;
-    QAudioFormat format;
-    format.setSampleRate(synth_.sampleRate());
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) return;
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    // Short enough for the monitor to follow the key, long enough to ride out a busy moment.
-    sink_->setBufferSize(synth_.sampleRate() * 2 * 60 / 1000);
     source_.open(QIODevice::ReadOnly);
-    sink_->start(&source_);
 }
 
-SoundSpeaker::~SoundSpeaker() {
-    if (sink_) sink_->stop();
-}
+SoundSpeaker::~SoundSpeaker() = default;
 
 qint64 SoundSpeaker::Source::readData(char* data, qint64 maxSize) {
     const int samples = int(maxSize / 2);
@@ -30,8 +14,31 @@ qint64 SoundSpeaker::Source::readData(char* data, qint64 maxSize) {
     return qint64(samples) * 2;
 }
 
+bool SoundSpeaker::hasDevice() {
+    wanted_ = true;
+    open();
+    return stream_ != nullptr;
+}
+
+void SoundSpeaker::wanted() {
+    if (wanted_.exchange(true)) return;
+    // At once on the speaker's thread; queued to it from the keyer's.
+    QMetaObject::invokeMethod(&home_, [this] { open(); });
+}
+
+void SoundSpeaker::open() {
+    if (opened_) return;
+    opened_ = true;
+    AudioCalls* audio = LoadedAudioCalls();
+    const WaveFormat format{synth_.sampleRate(), 1, 16};
+    if (!audio || !audio->takes(SoundWay::Output, format)) return;
+    // Short enough for the monitor to follow the key, long enough to ride out a busy moment.
+    stream_ = audio->play(source_, format, synth_.sampleRate() * 2 * 60 / 1000, {});
+}
+
 void SoundSpeaker::tone(int hz, int ms) {
     synth_.addTone(hz, ms);
+    wanted();
 }
 
 void SoundSpeaker::pause(int ms) {
@@ -40,6 +47,7 @@ void SoundSpeaker::pause(int ms) {
 
 void SoundSpeaker::toneOn(int hz) {
     synth_.monitorOn(hz);
+    wanted();
 }
 
 void SoundSpeaker::toneOff() {

@@ -3,13 +3,16 @@
 #include "platform/ToneSynth.h"
 
 #include <QIODevice>
+#include <QObject>
+#include <atomic>
 #include <memory>
 
-class QAudioSink;
+class SoundStream;
 
-// Tones on the sound card through Qt Multimedia. Without a sound device it stays silent and
-// says nothing. Tones return at once and play in turn; the keyer's monitor may be switched
-// from its own thread.
+// Tones on the sound card. The sound libraries are loaded and the stream opened at the first
+// tone, so a run without sound never maps them; that tone may come late by the load time.
+// Without a sound device it stays silent and says nothing. Tones return at once and play in
+// turn; the keyer's monitor may be switched from its own thread.
 class SoundSpeaker : public Speaker {
   public:
     SoundSpeaker();
@@ -18,7 +21,8 @@ class SoundSpeaker : public Speaker {
     void pause(int ms) override;
     void toneOn(int hz) override;
     void toneOff() override;
-    bool hasDevice() const { return sink_ != nullptr; }
+    // True when tones reach a sound device; the first call opens it. On the speaker's thread.
+    bool hasDevice();
 
   private:
     class Source : public QIODevice {
@@ -32,7 +36,16 @@ class SoundSpeaker : public Speaker {
       private:
         ToneSynth& synth_;
     };
+    // From any thread: the stream opens on the speaker's own thread.
+    void wanted();
+    void open();
+
     ToneSynth synth_;
     Source source_{synth_};
-    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<SoundStream> stream_;
+    std::atomic<bool> wanted_{false};
+    bool opened_ = false;
+    // Lives on the thread that made the speaker; a stream opened from the keyer's thread is
+    // opened through it.
+    QObject home_;
 };
