@@ -7,33 +7,21 @@
 #include "log/ContestFile.h"
 #include "log/gui/LogUnit.h"
 #include "platform/IniFile.h"
+#include "startup/StartupSupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-bool mapped(const char* library) {
-    QFile maps("/proc/self/maps");
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
-
 struct HamlibOnDemand : HomeFixture {};
 } // namespace
 
 TEST_F(HamlibOnDemand, StartLeavesHamlibOutAndTheFirstModelListBringsItIn) {
     ASSERT_FALSE(mapped("libhamlib"));
     // A station at work without Hamlib: a contest reopened, our own radio chosen, no rotator.
-    const QString path = home.filePath("c.vhf");
+    ReopenedContest(home.path());
     {
-        ContestFile c;
-        ASSERT_TRUE(c.create(path));
-        ASSERT_TRUE(c.open(path));
-        c.header.PCall = "Q9ABC";
-        c.header.PWWL = "JN75DS";
-        c.header.bands[2].Band = true; // 144 MHz
-        c.writeDescriptor();
         IniFile ini(iniPath());
-        ini.writeString("Main", "LastOpened", path);
         ini.writeString("CAT", "Manufacturer", "ICOM");
         ini.writeString("CAT", "ModelType", "IC-275");
         ini.writeString("Rotator", "Model", "NONE");

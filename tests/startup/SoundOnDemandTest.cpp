@@ -13,6 +13,7 @@
 #include "platform/WaveFile.h"
 #include "platform/gui/QtAudioDevice.h"
 #include "platform/gui/SoundSpeaker.h"
+#include "startup/StartupSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,26 +23,8 @@
 #include <unistd.h>
 
 namespace {
-bool mapped(const char* library) {
-    QFile maps("/proc/self/maps");
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
-
 const char* const SoundLibraries[] = {"ostrelog-audio", "libQt6Multimedia", "libpulse",
                                       "libasound"};
-
-// A contest the window reopens, so that its log window and status line are up.
-void ReopenedContest(const QString& home) {
-    const QString path = QDir(home).filePath("c.vhf");
-    ContestFile c;
-    ASSERT_TRUE(c.create(path));
-    ASSERT_TRUE(c.open(path));
-    c.header.PCall = "Q9ABC";
-    c.header.PWWL = "JN75DS";
-    c.header.bands[2].Band = true; // 144 MHz
-    c.writeDescriptor();
-    IniFile(QDir(home).filePath("Ostrelog.ini")).writeString("Main", "LastOpened", path);
-}
 
 // A short tone, 16 bits mono.
 QByteArray ToneWave() {
