@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "platform/FileWrite.h"
@@ -173,6 +174,16 @@ QTime timeAt(sqlite3_stmt* st, int i) {
     return QTime(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2));
 }
 
+// Last_updated as "yyyy-MM-dd hh:mm:ss", a local wall-clock time kept without a zone: looking
+// the zone up for every row of a large log costs more than reading it. None unless the text
+// has that length.
+std::optional<std::pair<QDate, QTime>> updatedAt(sqlite3_stmt* st, int i) {
+    const unsigned char* p = sqlite3_column_text(st, i);
+    if (!p || sqlite3_column_bytes(st, i) != 19) return std::nullopt;
+    return std::pair{QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2)),
+                     QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2))};
+}
+
 // Reads the rows of one statement. A text that repeats the previous row's (band, mode,
 // reports, operator) shares its string, which keeps a large log small in memory and quick
 // to read.
@@ -214,13 +225,8 @@ class RowReader {
                                 {&QsoRecord::Received_QSL, 23},
                                 {&QsoRecord::Operator, 24}})
             r.*field = shared(st, i);
-        // A local wall-clock time kept without a zone: looking the zone up for every row of a
-        // large log costs more than reading it.
-        if (const unsigned char* p = sqlite3_column_text(st, 25);
-            p && sqlite3_column_bytes(st, 25) == 19)
-            r.Last_updated =
-                QDateTime(QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2)),
-                          QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2)), Qt::UTC);
+        if (const auto updated = updatedAt(st, 25))
+            r.Last_updated = QDateTime(updated->first, updated->second, Qt::UTC);
         return r;
     }
 
@@ -257,11 +263,7 @@ RowStore::Slot keepRow(RowStore& store, sqlite3_stmt* st) {
     int k = 0;
     for (int i : {5, 11, 14, 15, 16})
         f.numbers[k++] = sqlite3_column_int(st, i);
-    if (const unsigned char* p = sqlite3_column_text(st, 25);
-        p && sqlite3_column_bytes(st, 25) == 19) {
-        f.updatedDate = QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
-        f.updatedTime = QTime(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
-    }
+    if (const auto updated = updatedAt(st, 25)) std::tie(f.updatedDate, f.updatedTime) = *updated;
     k = 0;
     for (int c = 0; c < ColumnCount; ++c) {
         if (!LogColumns::isText(Col(c))) continue;

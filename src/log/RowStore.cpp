@@ -22,12 +22,24 @@ constexpr unsigned char FirstWord = 0x80, SameAsCall = 0xFC, Null = 0xFD, Long16
                         Long32 = 0xFF;
 constexpr size_t MaxWords = 0xF0 - FirstWord, MaxWordBytes = 16;
 
+// The text columns in column order, as columns and as a record's fields.
 constexpr std::array<Col, TextCount> textCols{
     Col::Band,          Col::Freq,         Col::Call,         Col::BaseCall,
     Col::Mode,          Col::Sent_RST,     Col::Received_RST, Col::Received_Exchange,
     Col::Received_WWL,  Col::New_Exchange, Col::New_WWL,      Col::New_DXCC,
     Col::Duplicate_QSO, Col::Remarks,      Col::Sent_QSL,     Col::Received_QSL,
     Col::Operator,
+};
+constexpr std::array<QString QsoRecord::*, TextCount> textFields{
+    &QsoRecord::Band,          &QsoRecord::Freq,
+    &QsoRecord::Call,          &QsoRecord::BaseCall,
+    &QsoRecord::Mode,          &QsoRecord::Sent_RST,
+    &QsoRecord::Received_RST,  &QsoRecord::Received_Exchange,
+    &QsoRecord::Received_WWL,  &QsoRecord::New_Exchange,
+    &QsoRecord::New_WWL,       &QsoRecord::New_DXCC,
+    &QsoRecord::Duplicate_QSO, &QsoRecord::Remarks,
+    &QsoRecord::Sent_QSL,      &QsoRecord::Received_QSL,
+    &QsoRecord::Operator,
 };
 constexpr int CallText = 2, BaseCallText = 3;
 // The texts that repeat: kept as words of the store's list.
@@ -69,10 +81,6 @@ constexpr std::array<int, ColumnCount> slotOf = [] {
     s[size_t(Col::Last_updated)] = 7;
     return s;
 }();
-
-bool isText(Col c) {
-    return LogColumns::isText(c);
-}
 
 // Day numbers near today pack into three bytes.
 constexpr qint64 DayBase = 2451545; // 2000-01-01
@@ -261,7 +269,7 @@ RowStore::Slot RowStore::add(const QsoRecord& r) {
     f.updatedTime = r.Last_updated.time();
     std::array<QByteArray, TextCount> bytes;
     for (int i = 0; i < TextCount; ++i) {
-        const QString s = r.value(textCols[size_t(i)]).toString();
+        const QString& s = r.*textFields[size_t(i)];
         f.nulls[i] = s.isNull();
         bytes[size_t(i)] = s.toUtf8();
         f.texts[i] =
@@ -315,15 +323,13 @@ std::string_view RowStore::bytesAt(const unsigned char*& p, unsigned char first)
     return out;
 }
 
-// The first byte of text number want of the row; p is then at the bytes that follow it.
-static unsigned char
-seekText(const unsigned char* row, int want, const unsigned char*& p, const RowStore& store,
-         std::string_view (RowStore::*skip)(const unsigned char*&, unsigned char) const) {
-    p = row + 1 + *row;
+unsigned char RowStore::seekText(Slot s, Col c, const unsigned char*& p) const {
+    const unsigned char* r = row(s);
+    p = r + 1 + *r;
     for (int i = 0;; ++i) {
         const unsigned char first = *p++;
-        if (i == want) return first;
-        if (first != SameAsCall && first != Null) (store.*skip)(p, first);
+        if (i == slotOf[size_t(c)]) return first;
+        if (first != SameAsCall && first != Null) bytesAt(p, first);
     }
 }
 
@@ -333,7 +339,7 @@ qint64 RowStore::rowId(Slot s) const {
 
 std::string_view RowStore::text(Slot s, Col c) const {
     const unsigned char* p = nullptr;
-    const unsigned char first = seekText(row(s), slotOf[size_t(c)], p, *this, &RowStore::bytesAt);
+    const unsigned char first = seekText(s, c, p);
     if (first == Null) return {};
     if (first == SameAsCall) return text(s, Col::Call);
     return bytesAt(p, first);
@@ -341,7 +347,7 @@ std::string_view RowStore::text(Slot s, Col c) const {
 
 QString RowStore::string(Slot s, Col c) const {
     const unsigned char* p = nullptr;
-    const unsigned char first = seekText(row(s), slotOf[size_t(c)], p, *this, &RowStore::bytesAt);
+    const unsigned char first = seekText(s, c, p);
     if (first == Null) return QString();
     const std::string_view b = first == SameAsCall ? text(s, Col::Call) : bytesAt(p, first);
     return QString::fromUtf8(b.data(), qsizetype(b.size()));
@@ -390,22 +396,15 @@ QsoRecord RowStore::record(Slot s) const {
     q.QSO_distance = qint32(unzigzag(r.varint()));
     q.QSO_azimuth = int(unzigzag(r.varint()));
     q.Last_updated = r.updated();
-    QString* const fields[TextCount] = {
-        &q.Band,          &q.Freq,         &q.Call,         &q.BaseCall,
-        &q.Mode,          &q.Sent_RST,     &q.Received_RST, &q.Received_Exchange,
-        &q.Received_WWL,  &q.New_Exchange, &q.New_WWL,      &q.New_DXCC,
-        &q.Duplicate_QSO, &q.Remarks,      &q.Sent_QSL,     &q.Received_QSL,
-        &q.Operator,
-    };
-    for (int i = 0; i < TextCount; ++i) {
+    for (size_t i = 0; i < TextCount; ++i) {
         const unsigned char first = *r.p++;
         if (first == Null) continue;
         if (first == SameAsCall) {
-            *fields[i] = q.Call;
+            q.*textFields[i] = q.Call;
             continue;
         }
         const std::string_view b = bytesAt(r.p, first);
-        *fields[i] = QString::fromUtf8(b.data(), qsizetype(b.size()));
+        q.*textFields[i] = QString::fromUtf8(b.data(), qsizetype(b.size()));
     }
     return q;
 }
@@ -419,7 +418,7 @@ QVariant RowStore::value(Slot s, Col c) const {
     case Col::Last_updated:
         return updated(s);
     default:
-        return isText(c) ? QVariant(string(s, c)) : QVariant(int(number(s, c)));
+        return LogColumns::isText(c) ? QVariant(string(s, c)) : QVariant(int(number(s, c)));
     }
 }
 
@@ -444,7 +443,7 @@ int RowStore::compare(Slot a, Slot b, Col c) const {
                      y.time().isValid() ? y.time().msecsSinceStartOfDay() : -1);
     }
     default:
-        if (isText(c)) {
+        if (LogColumns::isText(c)) {
             const int d = text(a, c).compare(text(b, c));
             return d == 0 ? 0 : (d < 0 ? -1 : 1);
         }

@@ -69,6 +69,8 @@ class RowStore {
     char* place(size_t bytes);
     // The word of the store's list with these bytes, added when there is room; -1 when none.
     int word(int text, std::string_view bytes);
+    // The first byte of column c's text in the row; p is then at the bytes that follow it.
+    unsigned char seekText(Slot s, Col c, const unsigned char*& p) const;
     // The bytes of the text whose first byte was first; p moves past them.
     std::string_view bytesAt(const unsigned char*& p, unsigned char first) const;
 
