@@ -49,10 +49,12 @@ void TCWKeyer::stop() {
     thread_.join();
 }
 
-void TCWKeyer::AddText(const QString& text) {
+void TCWKeyer::AddText(const QString& text, bool repeatable) {
+    if (text.isEmpty()) return;
     {
         std::lock_guard lock(mutex_);
         buffer_ += text;
+        lastRepeatable_ = repeatable;
     }
     wake_.notify_all();
 }
@@ -76,18 +78,25 @@ void TCWKeyer::AbortSending() {
     abort_ = true;
 }
 
+// The abort flag is no reason to cut this wait short: an Escape on an idle keyer leaves it up,
+// and the transmitter must have switched over before anything is keyed.
 void TCWKeyer::SetPTT(bool on) {
     ptt(on);
-    if (on) WaitMs(pttDelay_);
+    if (on) WaitMs(pttDelay_, false);
 }
 
 void TCWKeyer::SetTune(bool on) {
-    SetPTT(on);
-    key(on);
-    if (on && monitor_)
-        speaker_.toneOn(toneHz_);
-    else if (!on)
+    if (on) {
+        SetPTT(true);
+        key(true);
+        if (monitor_) speaker_.toneOn(toneHz_);
+    } else {
+        // The carrier ends before PTT drops; on a parallel port a key-up after PTT off would
+        // assert PTT again.
+        key(false);
         speaker_.toneOff();
+        SetPTT(false);
+    }
     tune_ = on;
 }
 
@@ -206,12 +215,13 @@ void TCWKeyer::runMessage() {
     reopen_ = false;
     abort_ = false;
     pttInThread(true);
-    SendText();
+    const bool repeatable = SendText();
     const bool aborted = abort_;
     const bool repeat = repeatOn_;
     const int pause = repeatPause_;
-    if (!aborted && repeat && pause == 0) {
-        // Repeating at once: PTT stays on for the next round.
+    if (!aborted && repeat && pause == 0 && repeatable) {
+        // Repeating at once: PTT stays on for the next round. Only the repeatable message
+        // comes round again; after any other, a held PTT would never be dropped.
         if (repeatTimer) repeatTimer(true);
     } else {
         pttInThread(false);
@@ -224,6 +234,7 @@ TCWKeyer::Peek TCWKeyer::peek(qint64 pos) const {
     std::lock_guard lock(mutex_);
     Peek p;
     p.total = buffer_.size();
+    p.lastRepeatable = lastRepeatable_;
     const qint64 i = pos - removed_;
     if (i < 0 || i >= buffer_.size()) return p;
     p.has = true;
@@ -233,14 +244,17 @@ TCWKeyer::Peek TCWKeyer::peek(qint64 pos) const {
     return p;
 }
 
-void TCWKeyer::SendText() {
+bool TCWKeyer::SendText() {
     qint64 pos;
     {
         std::lock_guard lock(mutex_);
         pos = removed_;
     }
+    bool repeatable = false;
     while (!abort_ && !stop_) {
         const Peek p = peek(pos);
+        // Seen together with the end of the buffer: what the run ended with.
+        repeatable = p.lastRepeatable;
         if (!p.has) break;
         const KeyerTiming t = timing();
         if (p.c == ' ' || p.c == t.specialPause) {
@@ -268,6 +282,7 @@ void TCWKeyer::SendText() {
         buffer_.remove(0, consumed);
         removed_ += consumed;
     }
+    return repeatable;
 }
 
 void TCWKeyer::keyboardMode() {

@@ -30,14 +30,18 @@ class TCWKeyer {
     // Asks the thread to end and waits for it: key up and PTT off, serial port closed.
     void stop();
 
-    void AddText(const QString& text);
+    // Text to send; repeatable marks the message that the auto-repeat sends again, the one
+    // for which PTT may stay on when it ends.
+    void AddText(const QString& text, bool repeatable = false);
     int PendingLength() const;
     // What the send buffer holds (the part being sent included).
     QString pendingText() const;
     // Empties the send buffer; the message ends at the next element.
     void AbortSending();
-    // Switches PTT at once; switching on then waits the PTT delay on the caller's thread.
+    // Switches PTT at once; switching on then waits the full PTT delay on the caller's thread,
+    // whatever an earlier abort left behind.
     void SetPTT(bool on);
+    // Tune on: PTT, the delay, then key down. Off: key up first, then PTT off.
     void SetTune(bool on);
     bool tune() const { return tune_; }
     void SetTiming(const CWRatios& ratios);
@@ -54,7 +58,8 @@ class TCWKeyer {
     bool monitor() const { return monitor_; }
     void setPttDelay(int ms) { pttDelay_ = ms; }
     void setToneHz(int hz) { toneHz_ = hz; }
-    // The auto-repeat switch and pause, decided on at the end of each message.
+    // The auto-repeat switch and pause, decided on at the end of each message. PTT stays on
+    // between rounds only with a pause of 0 after a repeatable message.
     void setRepeat(bool on, int pauseMs);
 
     // Copies of the log window's call field and of the CW-from-keyboard box.
@@ -80,10 +85,12 @@ class TCWKeyer {
         QChar c, next;
         bool hasNext = false;
         qsizetype total = 0;
+        bool lastRepeatable = false; // of the text handed over last, read with the buffer
     };
     void run();
     void runMessage();
-    void SendText();
+    // Sends the buffer; true when the text it ended with was a repeatable message.
+    bool SendText();
     void keyboardMode();
     void sendCall();
     void SendElements(QChar c, const KeyerTiming& t);
@@ -122,6 +129,7 @@ class TCWKeyer {
     std::condition_variable wake_;
     QString buffer_;
     qint64 removed_ = 0; // characters taken from the buffer's front since the start
+    bool lastRepeatable_ = false;
     QString serialName_;
     QString callText_;
     QString keyboardText_;

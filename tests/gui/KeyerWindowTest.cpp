@@ -1,6 +1,7 @@
 // The keyer as the operator drives it from the log window: function keys with their macros,
 // message editing, CW from the keyboard, Escape, speed, PTT, tune and the auto-repeat.
 #include "LogFormFixture.h"
+#include "common/SocatPty.h"
 #include "common/TestSupport.h"
 #include "keyer/Morse.h"
 #include "keyer/gui/KeyerControl.h"
@@ -9,6 +10,7 @@
 #include "keyer/gui/MessagesUnit.h"
 #include "platform/IniFile.h"
 #include "platform/ParallelPort.h"
+#include "settings/PortSettings.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -41,10 +43,10 @@ struct KeyerWindowTest : LogFormTest {
         LogFormTest::TearDown();
     }
 
-    void openWithKeyer(const QString& mode = "CW") {
+    void openWithKeyer(const QString& mode = "CW", KeyerSerialPort* port = nullptr) {
         open();
-        control = std::make_unique<TKeyerControl>(*form, keyerClock, keyerSpeaker, serialPort,
-                                                  parallelPort, form.get());
+        control = std::make_unique<TKeyerControl>(
+            *form, keyerClock, keyerSpeaker, port ? *port : serialPort, parallelPort, form.get());
         control->setVoiceKeyer(&voice);
         control->keyer().lineSwitched = [this](char line, bool on) {
             std::lock_guard lock(switchesMutex);
@@ -61,7 +63,17 @@ struct KeyerWindowTest : LogFormTest {
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier, QWidget* field = nullptr) {
         QTest::keyClick(field ? field : form->Call, Qt::Key(k), m);
     }
+    // A key as the system delivers it: with its key code and the modifier state before it.
+    void systemKey(QWidget* field, QEvent::Type type, int k, quint32 code, quint32 state,
+                   const QString& text = {}, bool autoRepeat = false) {
+        QKeyEvent e(type, k, Qt::NoModifier, code, 0, state, text, autoRepeat);
+        QApplication::sendEvent(field, &e);
+    }
     QString pending() const { return control->keyer().pendingText(); }
+    void clearSwitches() {
+        std::lock_guard lock(switchesMutex);
+        switches.clear();
+    }
     std::vector<KeyerTimeline::Event> lineSwitches() {
         std::lock_guard lock(switchesMutex);
         return switches;
@@ -200,6 +212,35 @@ TEST_F(KeyerWindowTest, CwFromTheKeyboard) {
     EXPECT_EQ(pending(), "");
 }
 
+// Typed in lower case, one character at a time as the keyer takes them: every letter is keyed.
+TEST_F(KeyerWindowTest, CwFromTheKeyboardKeysLowerCaseLetters) {
+    openWithKeyer();
+    control->start();
+    QSignalSpy ended(control.get(), &TKeyerControl::messageEnded);
+    const auto downs = [this] {
+        int n = 0;
+        for (const auto& e : lineSwitches())
+            n += e.line == 'k' && e.on;
+        return n;
+    };
+    int expected = 0;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<T_MessagesForm*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        for (QChar c : QString("tu 73")) {
+            QTest::keyClicks(f->Messages, QString(c));
+            expected += int(MorseCode(c.toUpper()).size());
+            EXPECT_TRUE(waitUntil([&] { return downs() == expected; }, 3000))
+                << "after " << QString(c).toStdString() << ": " << downs() << " key-downs";
+        }
+        QTest::keyClick(f->Messages, Qt::Key_Return);
+    });
+    key(Qt::Key_K, Qt::AltModifier);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(20000));
+    EXPECT_EQ(expected, 14); // T, U, 7 and 3
+    EXPECT_EQ(downs(), expected);
+}
+
 TEST_F(KeyerWindowTest, SpeedStepsInCwModesOutsideTheLocator) {
     openWithKeyer();
     QSpinBox* speed = control->status()->Hitrost;
@@ -239,31 +280,88 @@ TEST_F(KeyerWindowTest, SpeedStepsInCwModesOutsideTheLocator) {
 TEST_F(KeyerWindowTest, PttTuneAndEscape) {
     openWithKeyer();
     control->keyer().setPttDelay(0);
-    key(Qt::Key_CapsLock);
-    key(Qt::Key_CapsLock);
     key(Qt::Key_T, Qt::AltModifier);
     EXPECT_TRUE(control->keyer().tune());
     using E = KeyerTimeline::Event;
-    EXPECT_EQ(lineSwitches(),
-              (std::vector<E>{{0, 'p', true}, {0, 'p', false}, {0, 'p', true}, {0, 'k', true}}));
-    // Escape: the queued text goes, tune ends, the repeat stops, PTT drops.
+    EXPECT_EQ(lineSwitches(), (std::vector<E>{{0, 'p', true}, {0, 'k', true}}));
+    // Escape: the queued text goes, tune ends (key up before PTT), the repeat stops, PTT drops.
     key(Qt::Key_F1);
     control->status()->RepeatTimer->start(3000);
-    {
-        std::lock_guard lock(switchesMutex);
-        switches.clear();
-    }
+    clearSwitches();
     key(Qt::Key_Escape);
     EXPECT_EQ(pending(), "");
     EXPECT_FALSE(control->keyer().tune());
     EXPECT_FALSE(control->status()->RepeatTimer->isActive());
-    EXPECT_EQ(lineSwitches(), (std::vector<E>{{0, 'p', false}, {0, 'k', false}, {0, 'p', false}}));
+    EXPECT_EQ(lineSwitches(), (std::vector<E>{{0, 'k', false}, {0, 'p', false}, {0, 'p', false}}));
     EXPECT_EQ(QApplication::focusWidget(), form->Call);
 
     // A letter typed into the call stops the repeat.
     control->status()->RepeatTimer->start(3000);
     QTest::keyClicks(form->Call, "S");
     EXPECT_FALSE(control->status()->RepeatTimer->isActive());
+}
+
+// Caps Lock: PTT follows the lock as the system reports it with the key (the state before the
+// press), whether the lock was on at start-up or switched in another window.
+TEST_F(KeyerWindowTest, CapsLockPttFollowsTheRealLockState) {
+    openWithKeyer();
+    control->keyer().setPttDelay(0);
+    const quint32 capsLockCode = 66, lockBit = 0x2;
+    const struct {
+        bool lockedBefore;
+        int field; // 0 call, 1 locator, 2 band
+        bool ptt;
+    } cases[] = {
+        {true, 0, false}, // on at start-up: the first press turns it off
+        {false, 0, true},
+        {false, 1, true}, // switched off elsewhere meanwhile
+        {true, 2, false},
+    };
+    using E = KeyerTimeline::Event;
+    for (const auto& c : cases) {
+        QWidget* field = c.field == 0   ? static_cast<QWidget*>(form->Call)
+                         : c.field == 1 ? static_cast<QWidget*>(form->Received_WWL)
+                                        : static_cast<QWidget*>(form->Band);
+        clearSwitches();
+        systemKey(field, QEvent::KeyPress, Qt::Key_CapsLock, capsLockCode,
+                  c.lockedBefore ? lockBit : 0);
+        EXPECT_EQ(lineSwitches(), (std::vector<E>{{0, 'p', c.ptt}}))
+            << c.lockedBefore << ' ' << c.field;
+    }
+    EXPECT_EQ(form->Call->text(), "");
+}
+
+// The key left of "1", by its place as well as by the grave accent: on Slovenian and German
+// layouts it types a cedilla or is a dead key. Held, it keys PTT once; let go, PTT drops.
+TEST_F(KeyerWindowTest, PttKeyIsTheKeyLeftOfOneOnAnyLayout) {
+    openWithKeyer();
+    control->keyer().setPttDelay(0);
+    const struct {
+        const char* layout;
+        int key;
+        quint32 code;
+        QString text;
+    } cases[] = {
+        {"US", Qt::Key_QuoteLeft, 49, "`"},
+        {"US, made up", Qt::Key_QuoteLeft, 0, "`"},
+        {"Slovenian", Qt::Key_cedilla, 49, QString(QChar(0xb8))},
+        {"German", Qt::Key_Dead_Circumflex, 49, ""},
+    };
+    using E = KeyerTimeline::Event;
+    for (const auto& c : cases) {
+        clearSwitches();
+        systemKey(form->Call, QEvent::KeyPress, c.key, c.code, 0, c.text);
+        systemKey(form->Call, QEvent::KeyPress, c.key, c.code, 0, c.text, true);
+        systemKey(form->Call, QEvent::KeyRelease, c.key, c.code, 0, c.text, true);
+        systemKey(form->Call, QEvent::KeyRelease, c.key, c.code, 0, c.text);
+        EXPECT_EQ(lineSwitches(), (std::vector<E>{{0, 'p', true}, {0, 'p', false}})) << c.layout;
+        EXPECT_EQ(form->Call->text(), "") << c.layout;
+    }
+    // Other keys are no PTT.
+    clearSwitches();
+    systemKey(form->Call, QEvent::KeyPress, Qt::Key_1, 10, 0, "1");
+    EXPECT_TRUE(lineSwitches().empty());
+    EXPECT_EQ(form->Call->text(), "1");
 }
 
 TEST_F(KeyerWindowTest, SentMessagesCarryTheCallAndRepeatOnlyF1) {
@@ -296,6 +394,75 @@ TEST_F(KeyerWindowTest, SentMessagesCarryTheCallAndRepeatOnlyF1) {
     control->repeatFired();
     ASSERT_TRUE(ended.count() == 3 || ended.wait(20000));
     EXPECT_EQ(ended.count(), 3);
+}
+
+// Auto-repeat without a pause holds PTT for the next round only after F1, the message that
+// comes round again; an empty pause box repeats nothing.
+TEST_F(KeyerWindowTest, AutoRepeatWithoutPauseDropsPttAfterOtherMessages) {
+    openWithKeyer();
+    control->start();
+    control->keyer().setCallText("");
+    form->Call->clear();
+    control->keyerForm()->F[0]->setText("E");
+    control->keyerForm()->F[1]->setText("T");
+    QSignalSpy ended(control.get(), &TKeyerControl::messageEnded);
+    const struct {
+        int fkey;
+        const char* pause;
+    } cases[] = {{Qt::Key_F2, "0"}, {Qt::Key_F1, ""}, {Qt::Key_F2, ""}};
+    control->status()->RepeatCheck->setChecked(true);
+    for (const auto& c : cases) {
+        control->status()->AutoRepeatPause->setText(c.pause);
+        clearSwitches();
+        const int before = ended.count();
+        key(c.fkey);
+        ASSERT_TRUE(ended.count() > before || ended.wait(20000));
+        const auto lines = lineSwitches();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), (KeyerTimeline::Event{0, 'p', false})) << c.pause;
+        EXPECT_FALSE(control->status()->RepeatTimer->isActive()) << c.pause;
+    }
+}
+
+// The PTT delay holds for Tune after the start-up's port setup chose a serial port (a
+// pseudo-terminal here) and after an Escape on the idle keyer: both leave its abort raised.
+TEST_F(KeyerWindowTest, TuneWaitsThePttDelayAfterStartUpOnASerialPort) {
+    SocatPty pty;
+    if (!pty.error.isEmpty()) GTEST_SKIP() << pty.error.toStdString();
+    QtKeyerSerialPort port;
+    openWithKeyer("CW", &port);
+    // As at start-up: the keyer's thread runs, then the port setup applies.
+    control->start();
+    PortSettings ports;
+    ports.cwPort = PortSettings::Com;
+    ports.cwComPort = 0;
+    ports.pttDelay = 200;
+    control->ApplyPortSetup(ports, {pty.a});
+    ASSERT_EQ(control->keyer().portKind(), KeyPortKind::Serial);
+    // Alt+T twice: the lines in ms from the first switch.
+    const auto tune = [this] {
+        KeyerTimeline timeline(keyerClock);
+        control->keyer().lineSwitched = [&](char line, bool on) { timeline.record(line, on); };
+        key(Qt::Key_T, Qt::AltModifier);
+        key(Qt::Key_T, Qt::AltModifier);
+        control->keyer().lineSwitched = nullptr;
+        QStringList parts;
+        for (const auto& e : timeline.events())
+            parts << QString("%1%2@%3").arg(e.line).arg(e.on ? 1 : 0).arg(e.ms);
+        return parts.join(' ');
+    };
+    // Key down a PTT delay after PTT; at the end the key goes up before PTT.
+    EXPECT_EQ(tune(), "p1@0 k1@200 k0@200 p0@200");
+
+    // A message takes the abort back; an Escape on the idle keyer raises it again.
+    QSignalSpy ended(control.get(), &TKeyerControl::messageEnded);
+    control->keyerForm()->F[9]->setText("E");
+    key(Qt::Key_F10);
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_TRUE(port.isOpen()) << "the message opened the pseudo-terminal";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(tune(), "p1@0 k1@200 k0@200 p0@200");
+    control->keyer().stop();
 }
 
 TEST_F(KeyerWindowTest, PortSetupChoosesTheLineDelayAndTone) {

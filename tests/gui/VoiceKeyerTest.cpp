@@ -99,26 +99,33 @@ TEST_F(VoiceKeyerTest, F1PlaysBetweenMuteAndPttAndRestoresBoth) {
     }
 }
 
+// PTT and muting stay on between rounds only without a pause and only after F1, the message
+// that comes round again; an empty pause box repeats nothing.
 TEST_F(VoiceKeyerTest, AutoRepeatKeepsPttAndMuteOnlyWithoutPause) {
     const struct {
+        int fkey;
         bool repeat;
         const char* pause;
         bool timer;
         int interval;
         QStringList ended;
     } cases[] = {
-        {true, "0", true, 1, {}},
-        {true, "2500", true, 2500, {"ptt off", "unmute"}},
-        {false, "0", false, 0, {"ptt off", "unmute"}},
+        {Qt::Key_F1, true, "0", true, 1, {}},
+        {Qt::Key_F1, true, "2500", true, 2500, {"ptt off", "unmute"}},
+        {Qt::Key_F1, false, "0", false, 0, {"ptt off", "unmute"}},
+        {Qt::Key_F2, true, "0", false, 0, {"ptt off", "unmute"}},
+        {Qt::Key_F1, true, "", false, 0, {"ptt off", "unmute"}},
     };
     openWithVoice("SSB");
+    // F2's message, recorded earlier too.
+    writeAll(QDir(dir.path()).filePath("message2.wav"), "RIFF");
     for (const auto& c : cases) {
         setRepeat(c.repeat, c.pause);
-        key(Qt::Key_F1);
+        key(c.fkey);
         take();
         audio.endOfFile();
-        EXPECT_EQ(take(), c.ended) << c.pause;
-        EXPECT_EQ(status()->RepeatTimer->isActive(), c.timer) << c.pause;
+        EXPECT_EQ(take(), c.ended) << c.fkey << ' ' << c.pause;
+        EXPECT_EQ(status()->RepeatTimer->isActive(), c.timer) << c.fkey << ' ' << c.pause;
         EXPECT_EQ(mixer.muted, c.ended.isEmpty());
         if (!c.timer) continue;
         EXPECT_EQ(status()->RepeatTimer->interval(), c.interval);

@@ -178,24 +178,68 @@ TEST(CWKeyer, AutoRepeatDecisionsAtTheEndOfAMessage) {
     const struct {
         bool on;
         int pause;
+        bool repeatable; // the message that ended is the one that repeats
         const char* timeline;
         std::vector<bool> decisions;
     } cases[] = {
-        {true, 0, "p1@0 k1@200 k0@262", {true}}, // PTT held for the next round
-        {true, 3000, "p1@0 k1@200 k0@262 p0@262", {true}},
-        {false, 0, "p1@0 k1@200 k0@262 p0@262", {false}},
+        {true, 0, true, "p1@0 k1@200 k0@262", {true}}, // PTT held for the next round
+        // Any other message: nothing comes round again, so PTT drops and no repeat runs.
+        {true, 0, false, "p1@0 k1@200 k0@262 p0@262", {false}},
+        {true, 3000, true, "p1@0 k1@200 k0@262 p0@262", {true}},
+        {true, 3000, false, "p1@0 k1@200 k0@262 p0@262", {true}},
+        {false, 0, true, "p1@0 k1@200 k0@262 p0@262", {false}},
     };
     for (const auto& c : cases) {
         KeyerRig rig;
         rig.keyer.setRepeat(c.on, c.pause);
-        EXPECT_EQ(rig.send("E"), c.timeline) << c.pause;
-        EXPECT_EQ(rig.repeatDecisions, c.decisions) << c.pause;
+        EXPECT_EQ(rig.send("E", c.repeatable), c.timeline) << c.pause << ' ' << c.repeatable;
+        EXPECT_EQ(rig.repeatDecisions, c.decisions) << c.pause << ' ' << c.repeatable;
     }
     // PTT is never dropped between rounds.
     KeyerRig rig;
     rig.keyer.setRepeat(true, 0);
-    rig.send("E");
-    EXPECT_EQ(rig.send("E"), "p1@0 k1@200 k0@262 p1@262 k1@462 k0@524");
+    rig.send("E", true);
+    EXPECT_EQ(rig.send("E", true), "p1@0 k1@200 k0@262 p1@262 k1@462 k0@524");
+
+    // Another message handed over while the repeatable one is sent: the run ends with it.
+    KeyerRig queued;
+    queued.keyer.setRepeat(true, 0);
+    queued.onSwitch = [&](char line, bool on) {
+        if (line == 'k' && on && queued.downs == 1) queued.keyer.AddText(" T");
+    };
+    EXPECT_EQ(queued.send("E", true), "p1@0 k1@200 k0@262 k1@758 k0@944 p0@944");
+    EXPECT_EQ(queued.repeatDecisions, std::vector<bool>{false});
+}
+
+// Tune raises PTT and keys only after the PTT delay, whatever came before: a fresh keyer, an
+// Escape on an idle keyer (its abort is never taken back by a message). Ending it releases
+// the key before PTT.
+TEST(CWKeyer, PttDelayHoldsOnEveryPath) {
+    const struct {
+        bool running, escaped;
+        KeyPortKind kind;
+    } cases[] = {
+        {false, false, KeyPortKind::None}, {true, false, KeyPortKind::None},
+        {true, true, KeyPortKind::None},   {false, true, KeyPortKind::None},
+        {true, true, KeyPortKind::Serial}, {true, true, KeyPortKind::Parallel},
+    };
+    for (const auto& c : cases) {
+        KeyerRig rig;
+        rig.keyer.setPortKind(c.kind);
+        rig.keyer.setPttDelay(200);
+        if (c.running) rig.keyer.start();
+        if (c.escaped) rig.keyer.AbortSending();
+        rig.keyer.SetTune(true);
+        rig.keyer.SetTune(false);
+        EXPECT_EQ(rig.events(), "p1@0 k1@200 k0@200 p0@200")
+            << c.running << c.escaped << int(c.kind);
+        // PTT on its own waits as long.
+        rig.keyer.AbortSending();
+        const qint64 before = rig.clock.ticks();
+        rig.keyer.SetPTT(true);
+        EXPECT_EQ(rig.clock.ticks() - before, 200);
+        rig.keyer.stop();
+    }
 }
 
 TEST(CWKeyer, ParallelPortRegistersAndPaddles) {
@@ -206,12 +250,13 @@ TEST(CWKeyer, ParallelPortRegistersAndPaddles) {
     rig.send("E");
     EXPECT_EQ(rig.parallelPort.control, (std::vector<uint8_t>{12, 5, 12, 8}));
 
-    // Ending tune writes PTT off and then key up: 12 stays in the register.
+    // Ending tune writes key up and then PTT off: PTT is not left asserted.
     rig.parallelPort.control.clear();
     rig.keyer.SetTune(true);
     EXPECT_TRUE(rig.keyer.tune());
     rig.keyer.SetTune(false);
-    EXPECT_EQ(rig.parallelPort.control, (std::vector<uint8_t>{12, 5, 8, 12}));
+    EXPECT_FALSE(rig.keyer.tune());
+    EXPECT_EQ(rig.parallelPort.control, (std::vector<uint8_t>{12, 5, 12, 8}));
     rig.keyer.stop();
 
     // Both contacts closed: dash, dot, dash, dot, each with an element gap, PTT untouched.
@@ -302,6 +347,21 @@ TEST(CWKeyer, KeyboardModeSendsWhatIsTypedUntilItsEnd) {
         if (line == 'k' && on && rig.downs == 3) rig.keyer.setKeyboardText("AE T$K");
     };
     EXPECT_EQ(rig.send("$K"), "p1@0 k1@200 k0@262 k1@324 k0@510 k1@696 k0@758 p0@944");
+}
+
+// Keyboard mode as the operator types: "E", a pause in typing, then " T". After the pause the
+// next character is timed from the moment it comes, not from the stale deadline, and the typed
+// space is a word gap.
+TEST(CWKeyer, KeyboardModeAfterATypingPause) {
+    KeyerRig rig;
+    rig.keyer.setKeyboardText("E");
+    rig.clock.atTick = [&](qint64 ticks) {
+        if (ticks == 1000) rig.keyer.setKeyboardText("E T");
+        if (ticks == 2000) rig.keyer.setKeyboardText("E T$K");
+    };
+    // E ends at 262; the keyer waits a character gap at a time (448, 634, 820, 1006) until
+    // " T" is there, then a word gap: T from 1316 to 1502.
+    EXPECT_EQ(rig.send("$K"), "p1@0 k1@200 k0@262 k1@1316 k0@1502 p0@2060");
 }
 
 // A parallel port that did not open reads 0, which would be both paddles closed: no keying.

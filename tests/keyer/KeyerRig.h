@@ -8,10 +8,24 @@
 #include <future>
 #include <gtest/gtest.h>
 
+// A manual clock that calls back at every step, from the thread that moves it: what the
+// operator does at a given moment of a timeline.
+struct SteppedClock : ManualClock {
+    std::function<void(qint64 ticks)> atTick;
+    void sleep(int ms) override {
+        ManualClock::sleep(ms);
+        if (atTick) atTick(ticks());
+    }
+    void spin() override {
+        ManualClock::spin();
+        if (atTick) atTick(ticks());
+    }
+};
+
 // A keyer on a manual clock that moves on with every wait, so timelines are exact and
 // immediate, with test doubles under its serial and parallel lines.
 struct KeyerRig {
-    ManualClock clock;
+    SteppedClock clock;
     RecordingSpeaker speaker;
     FakeKeyerSerialPort serialPort;
     SerialKeyLine serial{serialPort};
@@ -39,11 +53,11 @@ struct KeyerRig {
     }
 
     // Sends one message and waits for its end; the timeline as "p1@0 k1@200 ...".
-    QString send(const QString& text) {
+    QString send(const QString& text, bool repeatable = false) {
         ended = std::promise<void>();
         std::future<void> done = ended.get_future();
         keyer.start();
-        keyer.AddText(text);
+        keyer.AddText(text, repeatable);
         EXPECT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready)
             << "keyer hung";
         return events();

@@ -3,8 +3,12 @@
 #include "KeyerStatusUnit.h"
 #include "KeyerUnit.h"
 #include "MessagesUnit.h"
+#include "PttKeys.h"
 #include "core/Bands.h"
 #include "core/gui/LocatorEdit.h"
+#include "core/gui/NREdit.h"
+#include "core/gui/RSTEdit.h"
+#include "core/gui/TimeEdit.h"
 #include "log/ContestFile.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
@@ -14,6 +18,7 @@
 #include "settings/PortSettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -43,8 +48,10 @@ TKeyerControl::TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker,
     keyer_->setCallText(log.Call->text());
     connect(log.Call, &QLineEdit::textChanged, this,
             [this](const QString& t) { keyer_->setCallText(t); });
+    // The box upper-cases what is typed after its change is reported: the keyer takes the
+    // upper-case text, which has Morse code, whichever report comes last.
     connect(messages_->Messages, &QLineEdit::textChanged, this,
-            [this](const QString& t) { keyer_->setKeyboardText(t); });
+            [this](const QString& t) { keyer_->setKeyboardText(t.toUpper()); });
     connect(status_, &T_KeyerStatus::keyerSettingsChanged, this, [this](int wpm, bool monitor) {
         keyer_->setSpeed(wpm);
         keyer_->setMonitor(monitor);
@@ -52,9 +59,19 @@ TKeyerControl::TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker,
     connect(status_, &T_KeyerStatus::repeatChanged, this,
             [this](bool on, int pause) { keyer_->setRepeat(on, pause); });
     connect(status_->RepeatTimer, &QTimer::timeout, this, &TKeyerControl::repeatFired);
+    // Opening the status window must not take the operator's typing: after the window's own
+    // focus change is done, the log window and its call field have it again.
+    connect(
+        status_, &T_KeyerStatus::focusTakenOnShow, this,
+        [this] {
+            if (!log_.isVisible()) return;
+            log_.window()->activateWindow();
+            log_.focusCall();
+        },
+        Qt::QueuedConnection);
     status_->showPanel(ShowsVoicePanel(log.Mode->text()));
     keyer_->setSpeed(status_->speed());
-    keyer_->setRepeat(status_->repeatOn(), status_->repeatPause());
+    keyer_->setRepeat(status_->repeating(), status_->repeatPause());
 
     // Reports of the keyer's thread are carried out on this thread.
     keyer_->repeatTimer = [this](bool run) {
@@ -83,6 +100,14 @@ TKeyerControl::TKeyerControl(T_LogForm& log, Clock& clock, Speaker& speaker,
     };
     log.setKeyer(this);
     log.addKeyRows(this, keyRows());
+    // Caps Lock and the key left of "1" need the whole key event: the system's lock state and
+    // the key's place on the keyboard.
+    new TPttKeys(
+        log.Call,
+        {log.Time_, log.Call, log.Sent_RST, log.Sent_QSO_number, log.Received_RST,
+         log.Received_QSO_number, log.Mode, log.Received_Exchange, log.Received_WWL, log.ModeCombo,
+         log.Band},
+        [this](bool on) { keyer_->SetPTT(on); }, this);
 }
 
 TKeyerControl::~TKeyerControl() {
@@ -237,7 +262,7 @@ void TKeyerControl::FClick(int number, bool shift) {
             QString text = ExpandMacros(form_->cwMessage(index), v);
             // Behind a message still being sent: one word gap between them.
             if (keyer_->PendingLength() > 0) text.prepend(' ');
-            keyer_->AddText(text);
+            keyer_->AddText(text, number == status_->repeatable);
         }
         return;
     }
@@ -351,10 +376,5 @@ std::vector<T_LogForm::KeyRow> TKeyerControl::keyRows() {
     rows.push_back({Qt::Key_Down, Qt::NoModifier, speed(-1)});
     rows.push_back({Qt::Key_U, Qt::AltModifier, speed(+1)});
     rows.push_back({Qt::Key_Up, Qt::NoModifier, speed(+1)});
-    // Caps Lock: PTT follows the lock's state.
-    rows.push_back({Qt::Key_CapsLock, Qt::NoModifier, always([this] {
-                        capsLock_ = !capsLock_;
-                        keyer_->SetPTT(capsLock_);
-                    })});
     return rows;
 }

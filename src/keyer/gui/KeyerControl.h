@@ -60,7 +60,7 @@ class TKeyerControl : public QObject, public TKeyerHook {
     void toggleTune();
     // The auto-repeat timer fired.
     void repeatFired();
-    // Keys of the log window: function keys, Alt+K, Alt+T, Alt+R, Alt+Y, QRS and QRQ, Caps Lock.
+    // Keys of the log window: function keys, Alt+K, Alt+T, Alt+R, Alt+Y, QRS and QRQ.
     std::vector<T_LogForm::KeyRow> keyRows();
 
     // TKeyerHook
@@ -109,5 +109,4 @@ class TKeyerControl : public QObject, public TKeyerHook {
     TVoiceKeyerHook noVoice_;
     TVoiceKeyerHook* voice_ = &noVoice_;
     QString activeVoiceFile_;
-    bool capsLock_ = false;
 };

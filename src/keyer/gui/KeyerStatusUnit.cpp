@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -88,9 +89,27 @@ T_KeyerStatus::T_KeyerStatus(QWidget* parent) : QWidget(parent) {
         emit keyerSettingsChanged(speed(), on);
     });
     connect(SSBMonitor, &QCheckBox::toggled, CWMonitor, &QCheckBox::setChecked);
-    const auto repeatChange = [this] { emit repeatChanged(repeatOn(), repeatPause()); };
+    const auto repeatChange = [this] { emit repeatChanged(repeating(), repeatPause()); };
     connect(RepeatCheck, &QCheckBox::toggled, this, repeatChange);
     connect(AutoRepeatPause, &QLineEdit::textChanged, this, repeatChange);
+
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+}
+
+void T_KeyerStatus::showEvent(QShowEvent* e) {
+    justShown_ = true;
+    QWidget::showEvent(e);
+}
+
+bool T_KeyerStatus::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && justShown_) {
+        justShown_ = false;
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::OtherFocusReason)
+            emit focusTakenOnShow();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void T_KeyerStatus::Load(const KeyerStatusSettings& s) {
@@ -100,7 +119,7 @@ void T_KeyerStatus::Load(const KeyerStatusSettings& s) {
     CWMonitor->setChecked(s.cwMonitor);
     Hitrost->setValue(s.cwSpeed);
     emit keyerSettingsChanged(speed(), monitor());
-    emit repeatChanged(repeatOn(), repeatPause());
+    emit repeatChanged(repeating(), repeatPause());
 }
 
 KeyerStatusSettings T_KeyerStatus::settings() const {
@@ -121,6 +140,12 @@ bool T_KeyerStatus::repeatOn() const {
 
 int T_KeyerStatus::repeatPause() const {
     return AutoRepeatPause->text().toInt();
+}
+
+bool T_KeyerStatus::repeating() const {
+    bool number = false;
+    AutoRepeatPause->text().toInt(&number);
+    return repeatOn() && number;
 }
 
 void T_KeyerStatus::showPanel(bool voice) {

@@ -26,6 +26,8 @@ class T_KeyerStatus : public QWidget {
     bool repeatOn() const;
     // The pause box's number; 0 when it holds none.
     int repeatPause() const;
+    // Ticked with a pause in the box: an empty box repeats nothing.
+    bool repeating() const;
     // Both panels share one place: voice modes show the voice panel.
     void showPanel(bool voice);
 
@@ -49,6 +51,16 @@ class T_KeyerStatus : public QWidget {
   signals:
     // Speed or monitor changed: the keyer takes both.
     void keyerSettingsChanged(int wpm, bool monitor);
-    // The repeat switch or pause changed.
+    // The repeat switch or pause changed; on only while the box holds a pause.
     void repeatChanged(bool on, int pauseMs);
+    // Just shown, the window took the keyboard focus with its activation, not by a click or
+    // Tab: what the operator types next belongs to the call field, not to the speed box.
+    void focusTakenOnShow();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    bool justShown_ = false;
 };

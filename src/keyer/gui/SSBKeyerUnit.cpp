@@ -90,11 +90,13 @@ void TSSBKeyer::playerStarted() {
 
 void TSSBKeyer::playerStopped() {
     T_KeyerStatus* status = control_.status();
-    const bool repeat = status->repeatOn();
+    const bool repeat = status->repeating();
     const int pause = status->repeatPause();
     if (!stoppedByUser_) {
-        // Without a pause the transmitter stays on and the microphone muted between calls.
-        if (repeat && pause == 0) {
+        // Without a pause the transmitter stays on and the microphone muted between calls,
+        // but only for the message that comes round again: after any other nothing would
+        // ever drop PTT.
+        if (repeat && pause == 0 && status->lastSent == status->repeatable) {
             status->RepeatTimer->start();
             return;
         }
