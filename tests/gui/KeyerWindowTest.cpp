@@ -1,6 +1,7 @@
 // The keyer as the operator drives it from the log window: function keys with their macros,
 // message editing, CW from the keyboard, Escape, speed, PTT, tune and the auto-repeat.
 #include "LogFormFixture.h"
+#include "common/PtyPair.h" // waitUntil
 #include "common/SocatPty.h"
 #include "common/TestSupport.h"
 #include "keyer/Morse.h"
@@ -229,7 +230,8 @@ TEST_F(KeyerWindowTest, CwFromTheKeyboardKeysLowerCaseLetters) {
         ASSERT_TRUE(f);
         for (QChar c : QString("tu 73")) {
             QTest::keyClicks(f->Messages, QString(c));
-            expected += int(MorseCode(c.toUpper()).size());
+            // A typed space is a word gap, keyed as nothing.
+            if (c != ' ') expected += int(MorseCode(c.toUpper()).size());
             EXPECT_TRUE(waitUntil([&] { return downs() == expected; }, 3000))
                 << "after " << QString(c).toStdString() << ": " << downs() << " key-downs";
         }
