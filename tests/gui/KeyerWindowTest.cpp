@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 struct RecordingVoice : TVoiceKeyerHook {
@@ -28,9 +30,51 @@ struct RecordingVoice : TVoiceKeyerHook {
 };
 } // namespace
 
+// A manual clock whose waits can be held: while the gate is shut the keyer's thread stands
+// still in its next wait, so what the window does meanwhile reaches it as one change, as
+// when the operator types between two of its looks at the text.
+struct GatedClock : ManualClock {
+    GatedClock() : ManualClock(QDateTime(QDate(2026, 5, 2), QTime(14, 0), Qt::UTC)) {}
+    void sleep(int ms) override {
+        pass();
+        ManualClock::sleep(ms);
+    }
+    void spin() override {
+        pass();
+        ManualClock::spin();
+    }
+    // Shuts the gate and returns once the keyer's thread waits at it.
+    void shut() {
+        std::unique_lock lock(mutex);
+        open = false;
+        changed.wait(lock, [this] { return waiting; });
+    }
+    void reopen() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+
+  private:
+    void pass() {
+        std::unique_lock lock(mutex);
+        if (open) return;
+        waiting = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+        waiting = false;
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = true;
+    bool waiting = false;
+};
+
 struct KeyerWindowTest : LogFormTest {
     // The keyer's own clock: its thread moves it on with every wait.
-    ManualClock keyerClock{QDateTime(QDate(2026, 5, 2), QTime(14, 0), Qt::UTC)};
+    GatedClock keyerClock;
     RecordingSpeaker keyerSpeaker;
     FakeKeyerSerialPort serialPort;
     FakeParallelPort parallelPort;
@@ -229,7 +273,9 @@ TEST_F(KeyerWindowTest, CwFromTheKeyboardKeysLowerCaseLetters) {
         auto* f = qobject_cast<T_MessagesForm*>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);
         for (QChar c : QString("tu 73")) {
+            keyerClock.shut();
             QTest::keyClicks(f->Messages, QString(c));
+            keyerClock.reopen();
             // A typed space is a word gap, keyed as nothing.
             if (c != ' ') expected += int(MorseCode(c.toUpper()).size());
             EXPECT_TRUE(waitUntil([&] { return downs() == expected; }, 3000))
