@@ -124,7 +124,7 @@ TEST(BroadcastXml, RadioAndSpot) {
                          "Q2Y",
                          "",
                          "",
-                         QDateTime(QDate(2026, 5, 2), QTime(12, 34), QTimeZone::UTC)};
+                         QDateTime(QDate(2026, 5, 2), QTime(12, 34), Qt::UTC)};
     f = fieldsOf(BroadcastXml::SpotInfo(s), &root);
     EXPECT_EQ(root, "spot");
     EXPECT_EQ(f["dxcall"], "Q1&X");

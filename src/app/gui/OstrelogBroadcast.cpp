@@ -13,6 +13,7 @@
 #include "platform/ClockTimer.h"
 #include "platform/Platform.h"
 
+
 namespace {
 constexpr int RadioIntervalMs = 10000;
 }
@@ -40,7 +41,7 @@ void T_Ostrelog::buildBroadcast() {
                 spot.spotter = s.spotter;
                 const QDateTime now = Platform::clock().utcNow();
                 if (const auto t = ReadSpotTime(s.time))
-                    spot.timestamp = QDateTime(now.date(), *t, QTimeZone::UTC);
+                    spot.timestamp = QDateTime(now.date(), *t, Qt::UTC);
                 broadcaster_->spot(spot);
             });
 }
