@@ -6,6 +6,7 @@
 #include "log/QsoRecord.h"
 
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <benchmark/benchmark.h>
 

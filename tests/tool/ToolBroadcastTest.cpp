@@ -112,6 +112,12 @@ TEST_F(ToolBroadcastTest, AddEditNoteAndDeleteSendOneQsoUnderOneId) {
     const QString id = info.fields.value("ID");
     EXPECT_EQ(id.size(), 32);
 
+    // Another QSO is another ID.
+    ASSERT_EQ(add("144 MHz", "Q2CD").exitCode, 0);
+    got = received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].fields.value("ID"), id);
+
     ASSERT_EQ(tool({"edit", vhf, "--band", "144 MHz", "--nr", "1", "--locator", "JN86AA"}).exitCode,
               0);
     ASSERT_EQ(tool({"note", vhf, "--band", "144 MHz", "--nr", "1", "Q&A <ok>"}).exitCode, 0);
@@ -127,12 +133,6 @@ TEST_F(ToolBroadcastTest, AddEditNoteAndDeleteSendOneQsoUnderOneId) {
     EXPECT_EQ(got[2].fields.value("StationName"), "STN-2M");
     for (const Packet& p : got)
         EXPECT_EQ(p.fields.value("ID"), id) << p.root.toStdString();
-
-    // Another QSO is another ID.
-    ASSERT_EQ(add("144 MHz", "Q2CD").exitCode, 0);
-    got = received();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_NE(got[0].fields.value("ID"), id);
 }
 
 TEST_F(ToolBroadcastTest, MicrowaveFrequencyTravelsInTensOfHertz) {
