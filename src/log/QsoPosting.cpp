@@ -1,4 +1,5 @@
 #include "QsoPosting.h"
+#include "QsoEvents.h"
 
 #include "ContestFile.h"
 #include "core/Bands.h"
@@ -252,12 +253,16 @@ bool PostNew(ContestFile& contest, const EntryValues& e, const QStringList& coun
             Platform::prompter().showMessage(err.message);
         }
     }
+    QsoRecord stored;
     try {
         contest.logTable.appendRecord(r);
+        // The cursor stands on the new row: it carries the rowId the listeners name it by.
+        if (QsoEvents::HasListener()) stored = contest.logTable.current();
     } catch (const TableError& err) {
         Platform::prompter().showMessage(err.message);
         return false;
     }
+    if (QsoEvents::HasListener()) QsoEvents::Tell(QsoEvents::Change::Added, contest, stored);
     contest.logTable.flush();
     contest.logTable.last();
     return true;
@@ -359,6 +364,7 @@ EditResult PostEditedRow(ContestFile& contest, const EntryValues& e, int editedS
         Platform::prompter().showMessage(err.message);
         return EditResult::Failed;
     }
+    QsoEvents::Tell(QsoEvents::Change::Replaced, contest, row);
     view.last();
     return EditResult::Stored;
 }
@@ -373,7 +379,10 @@ bool StoreNote(ContestFile& contest, qint64 rowId, const QString& note) {
             QsoRecord row = rows[i];
             row.Remarks = note.left(NoteLength);
             try {
-                if (view.updateExisting(row)) return true;
+                if (view.updateExisting(row)) {
+                    QsoEvents::Tell(QsoEvents::Change::Replaced, contest, row);
+                    return true;
+                }
             } catch (const TableError& err) {
                 Platform::prompter().showMessage(err.message);
                 return false;
@@ -386,9 +395,19 @@ bool StoreNote(ContestFile& contest, qint64 rowId, const QString& note) {
 
 bool DeleteQso(ContestFile& contest, qint64 rowId) {
     if (!contest.isOpen()) return false;
+    // The listeners are told what was deleted: the row is read before it goes.
+    std::optional<QsoRecord> gone;
+    if (QsoEvents::HasListener()) {
+        const RowList& all = contest.searchTable.rows();
+        for (size_t i = 0; i < all.size() && !gone; ++i)
+            if (all.rowId(i) == rowId) gone = all[i];
+    }
     try {
         // Only the log: the mirror keeps its copy of every QSO ever posted.
-        if (contest.logTable.removeRow(rowId)) return true;
+        if (contest.logTable.removeRow(rowId)) {
+            if (gone) QsoEvents::Tell(QsoEvents::Change::Deleted, contest, *gone);
+            return true;
+        }
     } catch (const TableError& err) {
         Platform::prompter().showMessage(err.message);
         return false;

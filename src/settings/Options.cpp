@@ -133,6 +133,7 @@ QStringList Options::Load(const IniFile& ini) {
     autoNickname = r.boolean("Network", "AutoNickName", d.autoNickname);
     nickname = r.text("Network", "Nickname", d.nickname, MaxText);
     messageSound = r.boolean("Network", "MessageSound", d.messageSound);
+    stationBroadcast.Load(r);
     return r.warnings();
 }
 
@@ -203,6 +204,7 @@ void Options::Save(IniFile& ini) const {
     // After the sections other programs of the field know, in their order.
     ini.writeString("Rotator", "Model", rotatorModel);
     ini.writeString("Rotator", "Port", rotatorPort);
+    stationBroadcast.Save(ini);
 }
 
 QString Options::chatBroadcast(const QString& local) const {

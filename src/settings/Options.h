@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <array>
 
+#include "BroadcastOptions.h"
 #include "keyer/KeyerMessages.h"
 #include "keyer/Morse.h"
 
@@ -73,6 +74,8 @@ struct Options {
     bool autoNickname = true;
     QString nickname;
     bool messageSound = true;
+    // The XML datagrams for the station's other programs (not the chat's broadcast above)
+    BroadcastOptions stationBroadcast;
 
     bool operator==(const Options&) const = default;
 

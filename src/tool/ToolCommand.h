@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Prompter.h"
+#include <memory>
 
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,11 @@ class CountingPrompter : public Prompter {
   private:
     Prompter& inner_;
 };
+
+class Broadcaster;
+// The station's broadcasts for a command that changes the log, as the settings file asks;
+// nothing while they are off. What it queued is sent when it goes.
+std::unique_ptr<Broadcaster> ToolBroadcaster();
 
 struct QsoRecord;
 // The lines of "list": the column names, then one line per QSO, tab-separated.

@@ -1,6 +1,7 @@
 // edit, note, delete: corrections to a logged QSO, on the log window's edit path.
 #include "ToolCommand.h"
 
+#include "broadcast/Broadcaster.h"
 #include "core/Bands.h"
 #include "library/PartialSearch.h"
 #include "log/Contest.h"
@@ -82,6 +83,7 @@ int edit(QStringList& args) {
     if (rcvdNr && !rcvdNr->isEmpty()) rcvdNr->toInt(&ok);
     if (!ok) throw UsageError{"--rcvd-nr needs a whole number"};
 
+    const auto broadcast = ToolBroadcaster();
     ContestFile contest;
     if (!openAt(contest, t)) return 1;
     const QsoRecord stored = contest.logTable.current();
@@ -126,6 +128,7 @@ int note(QStringList& args) {
     const Target t = takeTarget(args);
     const QString text = takePositional(args, "note text");
     expectNoMore(args);
+    const auto broadcast = ToolBroadcaster();
     ContestFile contest;
     if (!openAt(contest, t)) return 1;
     const qint64 rowId = contest.logTable.current().rowId;
@@ -137,6 +140,7 @@ int note(QStringList& args) {
 int remove(QStringList& args) {
     const Target t = takeTarget(args);
     expectNoMore(args);
+    const auto broadcast = ToolBroadcaster();
     ContestFile contest;
     if (!openAt(contest, t)) return 1;
     const QsoRecord gone = contest.logTable.current();

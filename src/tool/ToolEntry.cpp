@@ -1,6 +1,7 @@
 // add: one QSO entered as the log window's entry line would, then posted.
 #include "ToolCommand.h"
 
+#include "broadcast/Broadcaster.h"
 #include "core/Bands.h"
 #include "library/PartialSearch.h"
 #include "log/Contest.h"
@@ -42,6 +43,7 @@ int add(QStringList& args) {
         e.frequencyKHz = DefaultFrequency(e.band);
     }
 
+    const auto broadcast = ToolBroadcaster();
     ContestFile contest;
     if (!contest.open(path)) return 1;
     e.bandList = contest.header.contestBandNames();

@@ -7,6 +7,7 @@
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
 
+#include "broadcast/Broadcaster.h"
 #include "cat/Hamlib.h"
 #include "cat/Rotator.h"
 #include "cat/Station.h"
@@ -198,6 +199,7 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     backupTimer_ = new QTimer(this);
     backupTimer_->setObjectName("BackupTimer");
     connect(backupTimer_, &QTimer::timeout, this, &T_Ostrelog::backupTick);
+    buildBroadcast();
     hotKey_ = std::make_unique<X11HotKey>();
     hotKey_->onPressed = [this] { hotKeyPressed(); };
     enableMenus();
@@ -640,6 +642,7 @@ void T_Ostrelog::applyOptions() {
     keyer_->applyOptions(options_);
     clock_->setShown(options_.clockShowQSONumber, options_.clockShowTime);
     voiceKeyer_->applyOptions(options_);
+    applyBroadcast();
     StatisticsOptions statistics;
     statistics.visible = options_.statisticsVisible;
     statistics.antennaAngle = options_.antennaAngle;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class Broadcaster;
+class ClockTimer;
 class MicMixer;
 class HotKey;
 class PpdevParallelPort;
@@ -117,6 +119,10 @@ class T_Ostrelog : public QMainWindow {
     T_Simulate* simulate() const { return simulate_; }
     T_CountryForm* countryForm() const { return countryForm_; }
     QString entryFontName() const { return entryFont_; }
+    // The XML datagrams for the station's other programs, as the options ask for them.
+    Broadcaster& broadcaster() const { return *broadcaster_; }
+    // Every 10 s while CAT is on: the radio's state, also when it did not change.
+    ClockTimer* radioBroadcastTimer() const { return radioBroadcastTimer_; }
     // The system-wide key to the call field, grabbed at start when the options ask for it.
     const HotKey& hotKey() const { return *hotKey_; }
     // The hot key arrived: to the front and Escape; in our own dialog or menu it is their Esc.
@@ -154,6 +160,9 @@ class T_Ostrelog : public QMainWindow {
 
     void applyOptions();
     void applyPortSetup();
+    void buildBroadcast();
+    void applyBroadcast();
+    void sendRadioInfo();
 
     IniFile settings_;
     Options options_;
@@ -189,6 +198,8 @@ class T_Ostrelog : public QMainWindow {
     QList<TTorvelDockGroup*> toolWindows_;
     TTorvelDockGroup* chatGroup_ = nullptr;
     QTimer* backupTimer_ = nullptr;
+    std::unique_ptr<Broadcaster> broadcaster_;
+    ClockTimer* radioBroadcastTimer_ = nullptr;
     std::unique_ptr<HotKey> hotKey_;
     QString entryFont_ = "Arial";
     QString lastFolder_;

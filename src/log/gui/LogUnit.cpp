@@ -346,6 +346,7 @@ void T_LogForm::OnChangeFrequency(double kHz) {
     LabelFrequency->setText(FrequencyText(shown));
     LabelFrequency->show();
     spots_->MoveBandMap(shown);
+    if (radioChanged) radioChanged();
     const QString band = BandToFollow(shown, Band->currentText());
     // Only a band of the contest can be followed; others leave the entry line alone.
     const int at = Band->findText(band);
@@ -367,6 +368,7 @@ void T_LogForm::OnChangeMode(int code) {
         ModeCombo->setCurrentIndex(at);
     }
     modeChange();
+    if (radioChanged) radioChanged();
 }
 
 // ---- partial search -------------------------------------------------------------------------

@@ -156,6 +156,8 @@ class T_LogForm : public QWidget {
     // spotted by our own station; nothing while the call is empty.
     void AddtoBandMap1Click();
     void OnChangeMode(int code);
+    // Told when the radio reports another frequency or mode.
+    std::function<void()> radioChanged;
     // Writes a telegram to the CAT port; dropped when there is none.
     void OnSendTelegram(const QByteArray& bytes);
 

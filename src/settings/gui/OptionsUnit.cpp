@@ -1,4 +1,5 @@
 #include "OptionsUnit.h"
+#include "BroadcastPage.h"
 
 #include "TorvelColor.h"
 #include "cat/CATFunctions.h"
@@ -84,6 +85,8 @@ T_Options::T_Options(QWidget* parent) : QDialog(parent) {
     Pages->addTab(buildCat(), "CAT");
     Pages->addTab(buildBandMap(), "BandMap");
     Pages->addTab(buildBackup(), "Backup");
+    BroadcastPage = named(new TBroadcastPage, "BroadcastPage");
+    Pages->addTab(BroadcastPage, "Broadcast");
     CloseButton = named(new QPushButton("Close"), "CloseButton");
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
@@ -521,6 +524,7 @@ void T_Options::setOptions(const Options& o) {
     CheckAutoNickName->setChecked(o.autoNickname);
     EditNickname->setText(o.chatNickname(band_));
     CheckMessageSound->setChecked(o.messageSound);
+    BroadcastPage->setOptions(o.stationBroadcast);
 }
 
 Options T_Options::options() const {
@@ -588,5 +592,6 @@ Options T_Options::options() const {
     o.autoNickname = CheckAutoNickName->isChecked();
     o.nickname = EditNickname->text();
     o.messageSound = CheckMessageSound->isChecked();
+    o.stationBroadcast = BroadcastPage->options();
     return o;
 }

@@ -13,6 +13,7 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class TBroadcastPage;
 class TTorvelColor;
 
 // "Options": the settings that are not tied to a contest. It edits a copy of the options;
@@ -104,6 +105,7 @@ class T_Options : public QDialog {
     QLineEdit* EditBackupInterval;
     QLineEdit* BackupDirectory;
     QPushButton* BackupDirectoryButton;
+    TBroadcastPage* BroadcastPage;
     QPushButton* CloseButton;
 
   signals:
