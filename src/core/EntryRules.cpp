@@ -89,23 +89,30 @@ EntryResult NrEditKey(const EntryState& s, const EntryKey& key, int length) {
 
 namespace {
 EntryResult rstDigitAtTwo(QString text, QChar digit, int length, bool justEntered, bool noted,
-                          RstFlags& flags) {
+                          bool pair, RstFlags& flags) {
     if (justEntered) text = QStringLiteral("599").left(length);
     if (text.size() == 2 && length == 3) return result(text + digit, 2);
     if (text.size() < 2) return result(text, 2);
-    if (noted && text[1] < QChar('6'))
+    // A full CW report typed digit by digit: the digit after readability and strength is
+    // the tone, so 5 7 9 gives 579 rather than a strength typed over again.
+    if (pair && length == 3 && text.size() == 3) return result(replaced(text, 3, digit), 2);
+    const bool shift = noted && text[1] < QChar('6');
+    if (shift)
         text = QString(text[1]) + digit + text.mid(2);
     else
         text[1] = digit;
     flags.digitRun = true;
+    flags.pairTyped = shift;
     return result(text, 2);
 }
 } // namespace
 
 EntryResult RstEditKey(const EntryState& s, const EntryKey& key, int length, RstFlags& flags) {
     const bool noted = flags.digitRun;
+    const bool pair = flags.pairTyped;
     const bool justEntered = flags.justEntered;
     flags.digitRun = false;
+    flags.pairTyped = false;
     flags.justEntered = false;
     if (key.kind == EntryKey::Other) return passOn();
     if (key.kind == EntryKey::Delete) return unchanged(s);
@@ -138,7 +145,7 @@ EntryResult RstEditKey(const EntryState& s, const EntryKey& key, int length, Rst
     case 2:
         if (key.kind == EntryKey::Backspace) return n > 2 ? unchanged(s) : deleteNormally(s);
         if (!strength) return unchanged(s);
-        return rstDigitAtTwo(text, c, length, justEntered, noted, flags);
+        return rstDigitAtTwo(text, c, length, justEntered, noted, pair, flags);
     default:
         if (key.kind == EntryKey::Backspace) return deleteNormally(s);
         if (c == QChar('0')) return unchanged(s);

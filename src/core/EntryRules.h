@@ -42,6 +42,7 @@ EntryResult NrEditKey(const EntryState& state, const EntryKey& key, int length);
 struct RstFlags {
     bool justEntered = false; // set when the field gets the focus, cleared by every key
     bool digitRun = false;    // the previous key was a strength digit at caret 2
+    bool pairTyped = false;   // the previous key completed readability and strength
 };
 inline constexpr int RstEnterCaret = 2;
 inline constexpr int RstMaxLength = 3;

@@ -1,5 +1,6 @@
 #include "DockSite.h"
 
+#include "DockRules.h"
 #include "TorvelDockGroup.h"
 
 #include <QEvent>
@@ -40,6 +41,26 @@ void TDockSite::fitSurface() {
     for (QWidget* w : surface_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isHidden()) all |= w->geometry();
     surface_->setMinimumSize(std::max(0, all.right() + 1), std::max(0, all.bottom() + 1));
+}
+
+QRect TDockSite::visibleArea() const {
+    return QRect(surface_->mapFrom(viewport(), QPoint(0, 0)), viewport()->size());
+}
+
+std::vector<QRect> TDockSite::groupsBut(const QWidget* except) const {
+    std::vector<QRect> bounds;
+    for (const auto* g : surface_->findChildren<TTorvelDockGroup*>(Qt::FindDirectChildrenOnly))
+        if (g != except && !g->isHidden()) bounds.push_back(g->geometry());
+    return bounds;
+}
+
+void TDockSite::dropIn(TTorvelDockGroup* group, const QRect& wanted) {
+    const QRect place = PlaceDocked(wanted, visibleArea(), groupsBut(group));
+    if (group->parentWidget() == surface_)
+        group->setGeometry(place);
+    else
+        dock(group, place);
+    ensureVisible(place.center().x(), place.center().y(), place.width() / 2, place.height() / 2);
 }
 
 bool TDockSite::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QScrollArea>
+#include <vector>
 
 class TTorvelDockGroup;
 
@@ -16,6 +17,13 @@ class TDockSite : public QScrollArea {
     void dock(TTorvelDockGroup* group, const QRect& bounds);
     // The scroll range covers every docked group.
     void fitSurface();
+    // The part of the surface in view, in the surface's coordinates.
+    QRect visibleArea() const;
+    // The bounds of the shown groups docked here, but for `except`.
+    std::vector<QRect> groupsBut(const QWidget* except) const;
+    // Takes the group in near `wanted` (surface coordinates): wholly in view, clear of the
+    // other groups; scrolls to it when it had to go below them.
+    void dropIn(TTorvelDockGroup* group, const QRect& wanted);
     // The visible site under a screen point, if any.
     static TDockSite* at(QPoint global);
 

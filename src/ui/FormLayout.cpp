@@ -9,7 +9,7 @@
 
 void RestoreFormLayout(const IniFile& ini, QWidget* form, const QString& section) {
     const int state = ini.readInteger(section, "FormWindowState", 0);
-    QRect r = form->geometry();
+    QRect r(form->pos(), form->size());
     r.setWidth(std::max(form->minimumSizeHint().width(),
                         ini.readInteger(section, "FormWidth", r.width())));
     r.setHeight(std::max(form->minimumSizeHint().height(),
@@ -18,7 +18,9 @@ void RestoreFormLayout(const IniFile& ini, QWidget* form, const QString& section
              ini.readInteger(section, "FormTop", r.top()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         r = KeepOnDesktop(r, screen->virtualGeometry());
-    form->setGeometry(r);
+    // The place is the frame's, as saved: a title bar kept on the desktop stays reachable.
+    form->resize(r.size());
+    form->move(r.topLeft());
     if (state == 2)
         form->setWindowState(Qt::WindowMaximized);
     else if (state == 1)
@@ -34,7 +36,8 @@ void SaveFormLayout(IniFile& ini, const QWidget* form, const QString& section) {
                                                        : 0);
     // Plain windows never dock: each is a window of its own.
     ini.writeBool(section, "Floating", true);
-    QRect r = form->geometry();
+    // The frame's corner (where the window is put back) and the inside's size.
+    QRect r(form->pos(), form->size());
     if (s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen) &&
         form->normalGeometry().isValid())
         r = form->normalGeometry();

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TTorvelDockForm::TTorvelDockForm(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), menu_(new QMenu(this)) {
@@ -75,6 +76,19 @@ void TTorvelDockForm::closeEvent(QCloseEvent* e) {
     // The close box hides the tool window; its menu entry loses the check mark.
     if (group_) group_->hide();
     e->accept();
+}
+
+void TTorvelDockForm::showEvent(QShowEvent* e) {
+    // Above the main window at any stacking: the window manager keeps a window above the one
+    // it belongs to. A window shown at start-up, before the main window had a native window,
+    // would belong to none and go under it whenever the main window is raised.
+    if (QWidget* owner = parentWidget(); owner && windowHandle()) {
+        QWidget* main = owner->window();
+        if (!main->windowHandle()) main->winId();
+        if (windowHandle()->transientParent() != main->windowHandle())
+            windowHandle()->setTransientParent(main->windowHandle());
+    }
+    QWidget::showEvent(e);
 }
 
 void TTorvelDockForm::keyPressEvent(QKeyEvent* e) {

@@ -34,6 +34,7 @@ class TTorvelDockForm : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void childEvent(QChildEvent* e) override;
 

@@ -8,15 +8,25 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
-// Room around the content for the border zone.
+// Room around the content for the border zone: floating, the window's own frame is the
+// rest; docked, the border is as wide as the zone, within reason.
 constexpr int BorderMargin = 4;
+constexpr int WidestDockedBorder = 12;
 
 QRect desktop() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Where a floating window may be let go: the screens' usable area, clear of panels.
+QRect usableDesktop() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableVirtualGeometry() : QRect(0, 0, 1024, 768);
 }
 
 Qt::CursorShape cursorFor(DockZone z) {
@@ -56,6 +66,34 @@ TDockSite* TTorvelDockGroup::site() const {
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* s = qobject_cast<TDockSite*>(p)) return s;
     return nullptr;
+}
+
+void TTorvelDockGroup::setEdgeSize(int pixels) {
+    edgeSize_ = pixels;
+    updateBorder();
+}
+
+void TTorvelDockGroup::updateBorder() {
+    const int m =
+        floating() ? BorderMargin : std::clamp(edgeSize_, BorderMargin, WidestDockedBorder);
+    if (contentsMargins() != QMargins(m, 0, m, m)) setContentsMargins(m, 0, m, m);
+    update();
+}
+
+void TTorvelDockGroup::paintEvent(QPaintEvent* e) {
+    QDockWidget::paintEvent(e);
+    if (floating()) return;
+    // Docked, nothing else marks where one window ends and the next begins.
+    QPainter p(this);
+    const QMargins m = contentsMargins();
+    const QColor band = palette().color(QPalette::Mid);
+    // Beside the content only: the title bar keeps its caption.
+    const int top = titleHeight();
+    p.fillRect(0, top, m.left(), height() - top, band);
+    p.fillRect(width() - m.right(), top, m.right(), height() - top, band);
+    p.fillRect(0, height() - m.bottom(), width(), m.bottom(), band);
+    p.setPen(palette().color(QPalette::Shadow));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TTorvelDockGroup::setAlwaysOnTop(bool on) {
@@ -109,6 +147,7 @@ int TTorvelDockGroup::titleHeight() const {
 bool TTorvelDockGroup::event(QEvent* e) {
     if (e->type() == QEvent::ParentChange && floating() != wasFloating_) {
         wasFloating_ = floating();
+        updateBorder();
         emit floatingChanged(wasFloating_);
     }
     return QDockWidget::event(e);
@@ -124,8 +163,9 @@ void TTorvelDockGroup::changeEvent(QEvent* e) {
 
 DockZone TTorvelDockGroup::zoneAt(QPoint p) const {
     const DockZone z = ZoneAt(p, size(), edgeSize_);
-    // Floating, the title bar is the window's caption: it moves the window.
-    if (floating() && z == DockZone::Inside && p.y() < titleHeight()) return DockZone::Edge;
+    // The title bar moves the window: floating it is the window's caption, docked it is the
+    // widest part of the border to take hold of.
+    if (z == DockZone::Inside && p.y() < titleHeight()) return DockZone::Edge;
     return z;
 }
 
@@ -138,6 +178,7 @@ void TTorvelDockGroup::mousePressEvent(QMouseEvent* e) {
     if (z == DockZone::Inside) return QDockWidget::mousePressEvent(e);
     pressGlobal_ = e->globalPosition().toPoint();
     moved_ = false;
+    startBounds_ = placedBounds();
     if (z == DockZone::Edge) {
         drag_ = Drag::Move;
         startPos_ = h ? h->pos() : pos();
@@ -185,26 +226,34 @@ void TTorvelDockGroup::mouseReleaseEvent(QMouseEvent* e) {
     unsetCursor();
     if (was == Drag::None) return QDockWidget::mouseReleaseEvent(e);
     if (was == Drag::Move && moved_) dropAt(e->globalPosition().toPoint());
+    if (was == Drag::Corner && !floating())
+        if (const TDockSite* own = site())
+            setGeometry(ClipToNeighbours(startBounds_, geometry(), own->groupsBut(this)));
     e->accept();
 }
 
 void TTorvelDockGroup::dropAt(QPoint global) {
     TDockSite* target = TDockSite::at(global);
     if (TTorvelDockForm* h = host()) {
-        // Dropped on a dock site: docked where the window was let go.
-        if (!h->DockClient() || !target || target->window() == h) return;
-        const QPoint topLeft = target->surface()->mapFromGlobal(h->geometry().topLeft());
-        target->dock(this,
-                     QRect(QPoint(std::max(0, topLeft.x()), std::max(0, topLeft.y())), size()));
+        // Dropped on a dock site: docked where the window was let go, in view and clear of
+        // the windows docked there.
+        if (h->DockClient() && target && target->window() != h) {
+            const QPoint topLeft = target->surface()->mapFromGlobal(h->geometry().topLeft());
+            target->dropIn(this, QRect(topLeft, size()));
+            return;
+        }
+        // Let go anywhere else it stays wholly on the screen.
+        h->setGeometry(KeepWhollyInside(h->geometry(), usableDesktop()));
         return;
     }
     TDockSite* own = site();
     if (target == own) {
-        if (x() < 0 || y() < 0) move(std::max(0, x()), std::max(0, y()));
+        own->dropIn(this, geometry());
         return;
     }
-    // Dragged out of its site: it floats at its current size where it was let go.
-    floatAt(QRect(mapToGlobal(QPoint(0, 0)), size()), window());
+    // Dragged out of its site: it floats at its current size where it was let go, on the
+    // screen.
+    floatAt(KeepWhollyInside(QRect(mapToGlobal(QPoint(0, 0)), size()), usableDesktop()), window());
 }
 
 void TTorvelDockGroup::contextMenuEvent(QContextMenuEvent* e) {

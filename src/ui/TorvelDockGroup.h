@@ -22,7 +22,7 @@ class TTorvelDockGroup : public QDockWidget {
     QString IniSection() const { return objectName(); }
     // Width of the border zone that moves and resizes the group while docked.
     int EdgeSize() const { return edgeSize_; }
-    void setEdgeSize(int pixels) { edgeSize_ = pixels; }
+    void setEdgeSize(int pixels);
     bool AlwaysOnTop() const { return alwaysOnTop_; }
     void setAlwaysOnTop(bool on);
     // The main menu entry whose check mark follows the group's visibility.
@@ -71,8 +71,11 @@ class TTorvelDockGroup : public QDockWidget {
     void contextMenuEvent(QContextMenuEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
   private:
+    // Docked, the border is the edge zone's width and drawn, so it can be seen and taken.
+    void updateBorder();
     DockZone zoneAt(QPoint p) const;
     void dropAt(QPoint global);
 
@@ -85,6 +88,7 @@ class TTorvelDockGroup : public QDockWidget {
     enum class Drag { None, Move, Corner } drag_ = Drag::None;
     QPoint pressGlobal_;
     QPoint startPos_;
+    QRect startBounds_;
     bool moved_ = false;
     CornerDrag corner_;
 };

@@ -52,7 +52,7 @@ TEST(EntryRules, SerialNumberShiftsWhenFull) {
 TEST(EntryRules, ReportTypedFromJustEntered) {
     const auto rst = [](int length) {
         return [length] {
-            auto flags = std::make_shared<RstFlags>(RstFlags{true, false});
+            auto flags = std::make_shared<RstFlags>(RstFlags{true, false, false});
             return Rule([length, flags](const EntryState& s, const EntryKey& k) {
                 return RstEditKey(s, k, length, *flags);
             });
@@ -63,7 +63,7 @@ TEST(EntryRules, ReportTypedFromJustEntered) {
 }
 
 TEST(EntryRules, ReportFlagsFollowTheKeys) {
-    RstFlags flags{true, false};
+    RstFlags flags{true, false, false};
     EntryResult r = RstEditKey({"599", 2}, EntryKey::character('5'), 3, flags);
     EXPECT_FALSE(flags.justEntered);
     EXPECT_TRUE(flags.digitRun);
@@ -77,6 +77,37 @@ TEST(EntryRules, ReportFlagsFollowTheKeys) {
     r = RstEditKey({"59", 2}, EntryKey::character('5'), 3, flags);
     EXPECT_EQ(r.text, "595");
     EXPECT_FALSE(flags.digitRun);
+}
+
+TEST(EntryRules, ReportDigitAfterATypedPairIsTheTone) {
+    // After readability and strength typed in a row, a CW report takes the next digit as its
+    // tone; a phone report has none and goes on with the run rule; any other key between
+    // them ends the pair.
+    struct Case {
+        QString text;
+        int length;
+        bool pairTyped;
+        char digit;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"579", 3, true, '9', "579"}, {"579", 3, true, '1', "571"}, {"579", 3, false, '1', "519"},
+        {"57", 2, true, '9', "59"},   {"53", 2, true, '4', "34"},
+    };
+    for (const Case& c : cases) {
+        RstFlags flags{false, true, c.pairTyped};
+        const EntryResult r =
+            RstEditKey({c.text, 2}, EntryKey::character(c.digit), c.length, flags);
+        EXPECT_EQ(r.text, c.expected) << c.text.toStdString() << " + " << c.digit;
+        EXPECT_EQ(r.caret, 2);
+    }
+    // The tone ends the run: the next digit is a strength again.
+    RstFlags flags{false, true, true};
+    EntryResult r = RstEditKey({"579", 2}, EntryKey::character('9'), 3, flags);
+    EXPECT_FALSE(flags.digitRun);
+    EXPECT_FALSE(flags.pairTyped);
+    r = RstEditKey({r.text, 2}, EntryKey::character('8'), 3, flags);
+    EXPECT_EQ(r.text, "589");
 }
 
 TEST(EntryRules, ReportSecondDigitOfARunShiftsOnlyBelowSix) {
@@ -93,7 +124,7 @@ TEST(EntryRules, ReportSecondDigitOfARunShiftsOnlyBelowSix) {
         {"455", '7', 3, "575"}, {"465", '7', 3, "475"}, {"495", '2', 3, "425"},
     };
     for (const Case& c : cases) {
-        RstFlags flags{false, true};
+        RstFlags flags{false, true, false};
         const EntryResult r =
             RstEditKey({c.text, 2}, EntryKey::character(c.digit), c.length, flags);
         EXPECT_EQ(r.text, c.expected) << c.text.toStdString() << " + " << c.digit;
@@ -137,7 +168,7 @@ TEST(EntryRules, OddTextsAndCaretsAreHandledSafely) {
             for (const EntryKey& key : keys) {
                 const EntryState s{text, caret};
                 bool run = true;
-                RstFlags flags{true, true};
+                RstFlags flags{true, true, false};
                 const EntryResult results[] = {
                     NrEditKey(s, key, 4),   NrEditKey(s, key, 0),   RstEditKey(s, key, 3, flags),
                     TimeEditKey(s, key, 5), TimeEditKey(s, key, 8), LocatorEditKey(s, key, run),

@@ -78,8 +78,10 @@ inline const std::vector<KeyCase> ReportPhone = {
 
 // TRSTEdit, Length 3 (CW).
 inline const std::vector<KeyCase> ReportCw = {
-    {"599", 2, "3", "539", 2},   {"599", 2, "33", "339", 2}, {"599", 2, "337", "379", 2},
+    {"599", 2, "3", "539", 2},   {"599", 2, "33", "339", 2}, {"599", 2, "337", "337", 2},
     {"339", 2, "7", "579", 2},   // just entered: from 599
+    {"599", 2, "579", "579", 2}, // a whole report: the digit after the pair is the tone
+    {"599", 2, "449", "449", 2}, {"599", 2, "57", "579", 2}, {"599", 2, "37\b8", "389", 2},
     {"599", 3, "7", "597", 2},   // the tone
     {"599", 3, "\b5", "595", 2}, // two characters: the digit is the tone
     {"599", 1, "4", "549", 2},   {"599", 0, "\b", "599", 3}, {"599", 2, "R", "59r", 2},

@@ -201,6 +201,8 @@ TEST_F(DockLayoutTest, DockedGroupMovesByItsEdgeResizesByItsCornersAndFloatsWhen
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     TTorvelDockGroup* g = w.toolWindow("Clock");
+    // The site to itself: docked windows keep clear of the log window.
+    w.logGroup()->hide();
     w.dockSite()->dock(g, QRect(200, 100, 220, 120));
     g->show();
     ASSERT_EQ(g->site(), w.dockSite());
@@ -247,6 +249,7 @@ TEST_F(DockLayoutTest, FloatingGroupDocksWhereItIsDroppedUnlessDockIsUnticked) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     TTorvelDockGroup* g = w.toolWindow("QSOMap");
+    w.logGroup()->hide(); // the site to itself: docked windows keep clear of the log window
     w.action("ViewQSOMap")->trigger();
     ASSERT_TRUE(g->floating());
     TTorvelDockForm* host = g->host();
@@ -345,4 +348,103 @@ TEST_F(DockLayoutTest, PlainWindowsKeepTheirPlaceAndState) {
     IniFile(iniPath()).writeInteger("_Statistika", "FormLeft", -500);
     T_Ostrelog w;
     EXPECT_EQ(w.statistika()->geometry().left(), 0);
+}
+
+TEST(DockRules, DroppedGroupsGoWhollyInViewAndClearOfTheOthers) {
+    const QRect view(0, 0, 1000, 600);
+    const QRect log(0, 0, 800, 360);
+    const struct {
+        const char* what;
+        QRect wanted;
+        std::vector<QRect> others;
+        QRect placed;
+    } cases[] = {
+        {"free and in view: where dropped", {100, 400, 200, 150}, {log}, {100, 400, 200, 150}},
+        {"low: up into view", {100, 560, 200, 150}, {log}, {100, 450, 200, 150}},
+        {"far right: back into view", {950, 400, 200, 150}, {log}, {800, 400, 200, 150}},
+        {"before the start: at the start", {-40, 380, 200, 150}, {}, {0, 380, 200, 150}},
+        {"on another: the nearest free place", {100, 300, 200, 150}, {log}, {100, 360, 200, 150}},
+        {"beside it where that is nearer", {700, 20, 150, 100}, {log}, {800, 20, 150, 100}},
+        {"no room in view: below them all", {100, 100, 300, 400}, {log}, {100, 360, 300, 400}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceDocked(c.wanted, view, c.others), c.placed) << c.what;
+    // A view scrolled down places in what is seen.
+    EXPECT_EQ(PlaceDocked({10, 900, 100, 100}, {0, 500, 1000, 600}, {}), QRect(10, 900, 100, 100));
+    EXPECT_EQ(PlaceDocked({10, 50, 100, 100}, {0, 500, 1000, 600}, {}), QRect(10, 500, 100, 100));
+}
+
+TEST(DockRules, ResizedGroupStopsAtItsNeighboursAndFloatingWindowsStayOnTheScreen) {
+    const QRect start(100, 100, 200, 100);
+    const std::vector<QRect> others{{400, 100, 100, 100}, {100, 300, 100, 100}, {0, 0, 50, 50}};
+    EXPECT_EQ(ClipToNeighbours(start, {100, 100, 400, 100}, others), QRect(100, 100, 300, 100));
+    EXPECT_EQ(ClipToNeighbours(start, {100, 100, 200, 300}, others), QRect(100, 100, 200, 200));
+    EXPECT_EQ(ClipToNeighbours(start, {20, 20, 280, 180}, others), QRect(50, 20, 250, 180));
+    EXPECT_EQ(ClipToNeighbours(start, {100, 100, 250, 150}, others), QRect(100, 100, 250, 150));
+
+    const QRect desk(0, 0, 1920, 1080);
+    EXPECT_EQ(KeepWhollyInside({1800, 1000, 300, 200}, desk), QRect(1620, 880, 300, 200));
+    EXPECT_EQ(KeepWhollyInside({-100, -50, 300, 200}, desk), QRect(0, 0, 300, 200));
+    EXPECT_EQ(KeepWhollyInside({500, 500, 300, 200}, desk), QRect(500, 500, 300, 200));
+    EXPECT_EQ(KeepWhollyInside({-10, 10, 2500, 200}, desk), QRect(0, 10, 2500, 200));
+}
+
+// Docked windows show their border and are taken by it or by their title; a window let go
+// over the main window docks in view and clear of the others; one let go beyond the screen
+// stays on it.
+TEST_F(DockLayoutTest, WindowsStayWhollyReachable) {
+    T_Ostrelog w;
+    w.resize(1000, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TDockSite* site = w.dockSite();
+    QWidget* viewport = site->viewport();
+    const QRect view = site->visibleArea();
+    const QRect log = w.logGroup()->geometry();
+    ASSERT_EQ(log.topLeft(), QPoint(0, 0));
+    ASSERT_GT(view.height(), log.height() + 200);
+
+    // Docked: a border as wide as the edge zone at the sides and bottom.
+    const QRect content = w.logGroup()->widget()->geometry();
+    EXPECT_GE(content.left(), 8);
+    EXPECT_GE(w.logGroup()->width() - 1 - content.right(), 8);
+    EXPECT_GE(w.logGroup()->height() - 1 - content.bottom(), 8);
+
+    TTorvelDockGroup* clock = w.toolWindow("Clock");
+    w.action("ViewClock")->trigger();
+    TTorvelDockForm* host = clock->host();
+    const QPoint title(clock->width() / 2, clock->titleHeight() / 2);
+    // Let go low at the right of the main window: docked wholly in view.
+    host->move(viewport->mapToGlobal(
+                   QPoint(view.width() - clock->width() / 2 - 20, view.height() - title.y() - 4)) -
+               title);
+    drag(clock, title, QPoint(1, 1));
+    ASSERT_FALSE(clock->floating());
+    EXPECT_TRUE(view.contains(clock->geometry())) << clock->geometry().y();
+    EXPECT_FALSE(clock->geometry().intersects(log));
+
+    // Taken by its title while docked, and dropped onto the log window: clear of it.
+    const QPoint onLog = viewport->mapToGlobal(QPoint(100, 100));
+    drag(clock, title, onLog - clock->mapToGlobal(title));
+    ASSERT_FALSE(clock->floating());
+    EXPECT_FALSE(clock->geometry().intersects(log));
+    EXPECT_TRUE(view.contains(clock->geometry()));
+
+    // Resized by a corner up to another docked window: it stops at its edge.
+    TTorvelDockGroup* bandMap = w.toolWindow("BandMap");
+    w.action("ViewBandMap")->trigger();
+    site->dock(bandMap, QRect(clock->geometry().right() + 40, clock->y(), 150, 150));
+    const QPoint corner(clock->width() - 2, clock->height() - 2);
+    drag(clock, corner, QPoint(120, 10));
+    EXPECT_EQ(clock->geometry().right(), bandMap->geometry().left() - 1);
+
+    // A floating window let go beyond the screen's corner comes back wholly on it.
+    TTorvelDockGroup* chat = w.toolWindow("ChatForm");
+    w.action("ViewChat")->trigger();
+    ASSERT_TRUE(chat->floating());
+    chat->host()->setDockClient(false);
+    const QRect desk = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    const QPoint chatTitle(chat->width() / 2, chat->titleHeight() / 2);
+    drag(chat, chatTitle, desk.bottomRight() - chat->mapToGlobal(chatTitle));
+    EXPECT_TRUE(desk.contains(chat->host()->geometry())) << chat->host()->geometry().x();
 }

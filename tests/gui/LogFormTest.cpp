@@ -388,9 +388,9 @@ TEST_F(LogFormTest, EnterPostsAndResetsTheEntryLine) {
     EXPECT_TRUE(form->Call->hasFocus());
     EXPECT_EQ(form->Grid->model()->rowCount(), 1);
     EXPECT_EQ(form->LabelODX->text(), ScoreLineText(form->summary()));
-    // The heading of the last QSO stays in view.
-    EXPECT_EQ(form->QSO_azimuth->text(),
-              QString::number(Azimuth("JN75DS", "JN76TO")) + QChar(0xB0));
+    // The last QSO's heading and distance go with it: nothing points at the next station.
+    EXPECT_EQ(form->QSO_azimuth->text(), "");
+    EXPECT_EQ(form->QSO_distance->text(), "");
 }
 
 TEST_F(LogFormTest, PostContestModeTypesTimeByHand) {

@@ -424,7 +424,8 @@ TEST_F(MainWindowTest, FirstStartSpreadsAcrossTheTopOfTheScreen) {
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
     {
         T_Ostrelog w;
-        EXPECT_EQ(w.geometry().topLeft(), desk.topLeft());
+        // The frame's corner, so that the title bar is on the screen.
+        EXPECT_EQ(w.pos(), desk.topLeft());
         EXPECT_EQ(w.width(), std::min(desk.width(), 1100));
         EXPECT_EQ(w.height(), std::min(desk.height(), 480));
         w.resize(500, 300);

@@ -146,7 +146,8 @@ TEST_F(PartialSearchWidgetTest, HiddenWindowStillAnswersTheLogWindow) {
     QTest::keyClicks(&call, "Q5");
     const QStringList shownList = control->entries();
     window.hide();
-    call.clear();
+    // Typed over, never empty: an emptied call field would empty the list at once.
+    call.selectAll();
     QTest::keyClicks(&call, "Q51ABC");
     EXPECT_TRUE(control->dupeFound());
     EXPECT_EQ(control->locators(), QStringList({"JN76TO"}));

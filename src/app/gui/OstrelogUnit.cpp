@@ -38,7 +38,9 @@
 #include "settings/gui/PortSetupUnit.h"
 #include "settings/gui/TorvelColor.h"
 #include "ui/AboutBoxUnit.h"
+#include "ui/AltLetterGuard.h"
 #include "ui/ClockUnit.h"
+#include "ui/DialogLayer.h"
 #include "ui/DockSite.h"
 #include "ui/FormLayout.h"
 #include "ui/KeyboardShortcutsUnit.h"
@@ -108,10 +110,15 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
     editHeader = headerDialogHook(this);
     setCaption("Ostrelog by Q9XYZ");
 
-    // First start: a frame across the top of the screen, wide enough for the entry line.
+    // Alt never types a letter, and dialogs open above the tool windows, in every window.
+    new TAltLetterGuard(this);
+    new TDialogLayer(this);
+
+    // First start: a frame across the top of the screen, wide enough for the entry line. The
+    // frame's corner goes to the corner of the screen, so the title bar is on it.
     const QRect desk = desktopArea();
-    setGeometry(desk.left(), desk.top(), std::min(desk.width(), 1100),
-                std::min(desk.height(), 480));
+    move(desk.topLeft());
+    resize(std::min(desk.width(), 1100), std::min(desk.height(), 480));
     RestoreFormLayout(settings_, this, MainSection);
     {
         // The tool windows come back as they are made, before the options are applied.
@@ -731,6 +738,14 @@ void T_Ostrelog::closeEvent(QCloseEvent* e) {
     if (!contest_.writeDescriptor()) Platform::prompter().showMessage(contest_.descriptorError());
     closed_ = true;
     e->accept();
+    // Exit ends the program, whichever windows are open: none of them may keep it running
+    // with the radio and the cluster connection open. Their places are saved above, and the
+    // cluster window's own with its check mark at the end.
+    if (logForm_->catOn()) switchCat(false);
+    cluster_->cluster.DisconnectCluster();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->hide();
+    QCoreApplication::quit();
 }
 
 void T_Ostrelog::setCaption(const QString& caption) {

@@ -20,7 +20,7 @@ class TRSTEdit : public TEntryEdit {
     int enterCaret() const override {
         return std::min(RstEnterCaret, static_cast<int>(text().size()));
     }
-    void entered() override { flags_ = {true, false}; }
+    void entered() override { flags_ = {true, false, false}; }
 
   private:
     int length_ = 2;

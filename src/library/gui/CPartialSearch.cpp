@@ -54,7 +54,16 @@ bool TCPartialSearch::windowShown() const {
 }
 
 void TCPartialSearch::Search(const QString& text, const QString& band, int currentNumber) {
-    if (!engine_.search(text, band, currentNumber)) return;
+    if (!engine_.search(text, band, currentNumber)) {
+        // An emptied call field (after a posting or clearing) leaves no station of the last
+        // call on the list.
+        if (text.isEmpty()) {
+            engine_.reset();
+            pendingBuild_ = false;
+            update();
+        }
+        return;
+    }
     if (windowShown()) {
         engine_.build();
         pendingBuild_ = false;

@@ -100,6 +100,11 @@ bool T_LogForm::browseKey(QKeyEvent* e) {
         LeaveBrowsing();
         return true;
     }
+    return false;
+}
+
+bool T_LogForm::keepsBrowsing(const QKeyEvent* e) {
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     switch (e->key()) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
@@ -107,12 +112,28 @@ bool T_LogForm::browseKey(QKeyEvent* e) {
     case Qt::Key_Meta:
     case Qt::Key_AltGr:
     case Qt::Key_Pause:
-        return false;
+        return true;
+    // The browsing keys themselves.
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return mods == Qt::NoModifier;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return mods == Qt::ControlModifier;
+    // A note goes to the browsed QSO, and edit by number ends browsing when it loads one.
+    case Qt::Key_N:
+    case Qt::Key_E:
+        return mods == Qt::AltModifier;
     default:
-        // Any other key ends browsing and then does what it always does.
-        if (mode_ == Browsing) LeaveBrowsing();
         return false;
     }
+}
+
+void T_LogForm::endBrowsingAtKey(const QKeyEvent* e) {
+    // Any other key ends browsing before it does what it always does, also a key that a
+    // command of this window or of the main window takes (function keys, Alt+M, the speed
+    // arrows): they all come by here first.
+    if (mode_ == Browsing && !keepsBrowsing(e)) LeaveBrowsing();
 }
 
 // ---- editing --------------------------------------------------------------------------------
@@ -219,10 +240,13 @@ void T_LogForm::DeleteQso() {
     LogCursor& view = contest_->logTable;
     if (view.recordCount() == 0) return;
     const qint64 rowId = view.current().rowId;
-    if (!Platform::prompter().askYesNo("Delete record?")) return;
-    QsoPosting::DeleteQso(*contest_, rowId);
-    updateScoreLine();
-    Grid->reload();
+    if (Platform::prompter().askYesNo("Delete record?")) {
+        QsoPosting::DeleteQso(*contest_, rowId);
+        updateScoreLine();
+        Grid->reload();
+    }
+    // The next call typed goes into the call field, not into the grid.
+    focusCall();
 }
 
 // ---- refresh --------------------------------------------------------------------------------

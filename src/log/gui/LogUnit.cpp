@@ -80,6 +80,13 @@ bool isAltCommandKey(int key) {
     return false;
 }
 
+// "," and "." enter a report field, also typed from within it: the digits that follow are a
+// new report, not the tail of the last one.
+void enterReport(TRSTEdit* report) {
+    if (report->hasFocus()) report->clearFocus();
+    report->setFocus();
+}
+
 QString degrees(int value) {
     return QString::number(value) + QChar(DegreeSign);
 }
@@ -565,6 +572,10 @@ bool T_LogForm::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QWidget*>(watched);
     if (!field) return false;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Sent before any shortcut of the main window takes the key.
+        if (field != Band) endBrowsingAtKey(static_cast<QKeyEvent*>(event));
+        return false;
     case QEvent::KeyPress:
         return keyPress(field, static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease: {
@@ -628,7 +639,9 @@ bool T_LogForm::shortcutKey(QWidget* field, QKeyEvent* e) {
         EditByNumber();
         return true;
     case Qt::Key_N:
+        // The note goes to the browsed QSO; then browsing ends as at any key.
         AddNote();
+        if (mode_ == Browsing) LeaveBrowsing();
         return true;
     case Qt::Key_G:
         webSearch(field);
@@ -655,11 +668,11 @@ void T_LogForm::removeKeyRows(const void* owner) {
 
 bool T_LogForm::keyPress(QWidget* field, QKeyEvent* e) {
     const auto mods = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    if (field == Call && browseKey(e)) return true;
+    if (field != Band) endBrowsingAtKey(e);
     for (const auto& [owner, row] : keyRows_)
         if (row.key == e->key() && row.modifiers == mods && row.action(field)) return true;
-    // Shortcuts act on the browsed QSO (Alt+N) before a key ends browsing.
     if (shortcutKey(field, e)) return true;
-    if (field == Call && browseKey(e)) return true;
     if (field == Band) return false;
     if (e->key() == Qt::Key_Escape) {
         escape();
@@ -669,12 +682,8 @@ bool T_LogForm::keyPress(QWidget* field, QKeyEvent* e) {
     const QString text = e->text();
     const QChar ch = text.size() == 1 ? text[0] : QChar();
     const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!command && ch == ',') {
-        Sent_RST->setFocus();
-        return true;
-    }
-    if (!command && ch == '.') {
-        Received_RST->setFocus();
+    if (!command && (ch == ',' || ch == '.')) {
+        enterReport(ch == ',' ? Sent_RST : Received_RST);
         return true;
     }
     if (field == Received_QSO_number && ch.isPrint() && ch != ' ' && !ch.isDigit()) return true;
@@ -712,12 +721,8 @@ bool T_LogForm::modeListKey(QKeyEvent* e) {
     // The mode list stands in the mode field's place: the entry line's keys work there too.
     const bool command = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (command) return false;
-    if (e->text() == ",") {
-        Sent_RST->setFocus();
-        return true;
-    }
-    if (e->text() == ".") {
-        Received_RST->setFocus();
+    if (e->text() == "," || e->text() == ".") {
+        enterReport(e->text() == "," ? Sent_RST : Received_RST);
         return true;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -924,13 +929,20 @@ void T_LogForm::callChange() {
     const QStringList locators = search_->locators();
     showLibraryLocators(dupe ? QStringList() : locators);
     locatorTag_ = 1;
-    if (!locators.isEmpty() && contest_) {
-        // A library locator with "?" has no heading; "361°" would mislead.
-        const int azimuth = Azimuth(contest_->header.PWWL, locators.first());
-        if (azimuth != NoAzimuth) {
-            azimuthTag_ = azimuth;
-            QSO_azimuth->setText(degrees(azimuth));
-        }
+    // A complete locator keeps its own heading: it is the one the QSO is logged with.
+    if (contest_ && TagsOfLocator(contest_->header.PWWL, Received_WWL->text())) return;
+    // Otherwise the heading is the library's for this call, or none: the last station's
+    // heading must not stay in view for a call whose locator is not known.
+    // A library locator with "?" has no heading; "361°" would mislead.
+    const int azimuth = locators.isEmpty() || !contest_
+                            ? NoAzimuth
+                            : Azimuth(contest_->header.PWWL, locators.first());
+    if (azimuth != NoAzimuth) {
+        azimuthTag_ = azimuth;
+        QSO_azimuth->setText(degrees(azimuth));
+    } else {
+        azimuthTag_ = -1;
+        QSO_azimuth->clear();
     }
 }
 
@@ -1027,10 +1039,11 @@ void T_LogForm::fieldReset() {
     Call->clear();
     Received_QSO_number->clear();
     Received_Exchange->clear();
-    // The heading of the last QSO stays in view.
-    const QString heading = QSO_azimuth->text();
+    // Distance and heading follow the locator now held, also when the text stays the same:
+    // the last QSO's heading must not point the antenna at the next station.
+    const bool sameLocator = Received_WWL->text() == options.locatorPrefix;
     Received_WWL->setText(options.locatorPrefix);
-    QSO_azimuth->setText(heading);
+    if (sameLocator) locatorChange();
     locatorTag_ = 1;
     Duplicate_QSO->clear();
     modeChange();

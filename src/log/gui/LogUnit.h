@@ -288,6 +288,8 @@ class T_LogForm : public QWidget {
 
   private:
     bool browseKey(QKeyEvent* event);
+    static bool keepsBrowsing(const QKeyEvent* event);
+    void endBrowsingAtKey(const QKeyEvent* event);
     void fitBrowsingWidths();
     void endEdit();
     bool keyPress(QWidget* field, QKeyEvent* event);
