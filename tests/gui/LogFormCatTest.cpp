@@ -303,7 +303,9 @@ TEST_F(CatButtonTest, CaptionFadesToRedWhileTheRadioIsSilentAndGreenWhenItAnswer
                              QColor(255, 128, 128), QColor(255, 0, 0),  QColor(255, 0, 0)};
     for (const QColor& expected : fading) {
         // Said once the caption is red, not before: one lost reply is no lost radio.
-        EXPECT_EQ(form.StatusMessage->text(), "");
+        if (caption(w) != QColor(255, 0, 0)) {
+            EXPECT_EQ(form.StatusMessage->text(), "");
+        }
         ASSERT_TRUE(tick());
         EXPECT_EQ(caption(w), expected);
     }

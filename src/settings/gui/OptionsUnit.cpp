@@ -55,6 +55,19 @@ QLineEdit* numberBox(const char* name) {
     return e;
 }
 
+// Whole numbers within the range: a digit that would leave it is not taken (QIntValidator lets
+// such a text stand as unfinished).
+class RangeValidator : public QIntValidator {
+  public:
+    using QIntValidator::QIntValidator;
+    State validate(QString& text, int& pos) const override {
+        const State state = QIntValidator::validate(text, pos);
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        return ok && (n < bottom() || n > top()) ? Invalid : state;
+    }
+};
+
 // A box that holds no number keeps the value the dialog was given.
 int numberOf(const QLineEdit* e, int previous) {
     bool ok = false;
@@ -353,7 +366,7 @@ QWidget* T_Options::buildCat() {
     ListBoxBaudRate = named(new QListWidget, "ListBoxBaudRate");
     EditTransverterOscilatorFreq = numberBox("EditTransverterOscilatorFreq");
     // The range the settings reader takes, so that what is saved is read at the next start.
-    EditTransverterOscilatorFreq->setValidator(new QIntValidator(
+    EditTransverterOscilatorFreq->setValidator(new RangeValidator(
         -Options::MaxOscillatorFreq, Options::MaxOscillatorFreq, EditTransverterOscilatorFreq));
     EditQueryInterval = named(new QSpinBox, "EditQueryInterval");
     EditQueryInterval->setRange(100, 5000);
