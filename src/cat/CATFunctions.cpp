@@ -22,8 +22,8 @@ const ModelEntry ModelList[] = {
     {"YAESU", "FT-920", make<TFT_920>}, {"YAESU", "FT-1000MP", make<TFT_1000MP>},
 };
 
-const char* const ManufacturerList[] = {"NONE", "ICOM", "YAESU", "KENWOOD", "Hamlib"};
-const QString HamlibMaker = QStringLiteral("Hamlib");
+const char* const ManufacturerList[] = {"NONE", "ICOM", "YAESU", "KENWOOD",
+                                        CATFunctions::HamlibMaker};
 
 QStringList hamlibNames() {
     QStringList names;

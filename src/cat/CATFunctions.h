@@ -10,6 +10,8 @@ class TStation;
 // drivers come first and keep their names; manufacturer "Hamlib" offers every radio model of
 // the installed Hamlib as "Maker Model".
 namespace CATFunctions {
+// The manufacturer that stands for every radio of Hamlib.
+inline constexpr const char* HamlibMaker = "Hamlib";
 QStringList Manufacturers();
 // The models of a manufacturer; "NONE" for a name that is not a manufacturer.
 QStringList Models(const QString& manufacturer);

@@ -8,8 +8,18 @@
 // Only Hamlib's mode constants: its functions are called through the module alone.
 #include <hamlib/rig.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 // The module, opened on first use and kept for the rest of the run; without it Hamlib has no
@@ -120,9 +130,62 @@ const ModePair Received[] = {
 };
 
 QString errorText(int code) {
-    return QString::fromLatin1(module().calls->errorText(code)).trimmed();
+    char text[256] = {};
+    module().calls->errorText(code, text, int(sizeof text));
+    return QString::fromLatin1(text).trimmed();
 }
 } // namespace
+
+namespace {
+// Why nothing listens at host:port, in the operator's words; empty when something does.
+// Hamlib says only "IO error" when a daemon is gone; this tells a stopped daemon (refused)
+// from a machine that is off or a wrong address.
+QString ReachDaemon(const QString& address, int timeoutMs) {
+    const qsizetype colon = address.lastIndexOf(':');
+    QString host = (colon > 0 ? address.left(colon) : address).trimmed();
+    host.remove('[').remove(']');
+    const QString port = colon > 0 ? address.mid(colon + 1).trimmed() : QStringLiteral("4532");
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int looked =
+        getaddrinfo(host.toLocal8Bit().constData(), port.toLatin1().constData(), &hints, &found);
+    if (looked != 0 || !found) return QStringLiteral("host %1 not found").arg(host);
+    QString why = QStringLiteral("no answer");
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        const int fd =
+            socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        int err = 0;
+        if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            err = errno;
+            if (err == EINPROGRESS) {
+                pollfd p{fd, POLLOUT, 0};
+                socklen_t length = sizeof err;
+                if (poll(&p, 1, timeoutMs) != 1 ||
+                    getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &length) != 0)
+                    err = ETIMEDOUT;
+            }
+        }
+        close(fd);
+        if (err == 0) {
+            why.clear();
+            break;
+        }
+        why = err == ECONNREFUSED ? QStringLiteral("connection refused")
+              : err == ETIMEDOUT  ? QStringLiteral("no answer")
+                                  : QString::fromLocal8Bit(std::strerror(err));
+    }
+    freeaddrinfo(found);
+    return why;
+}
+} // namespace
+
+QString Hamlib::ErrorText(int code) {
+    if (!module().calls) return module().error;
+    return errorText(code);
+}
 
 namespace Hamlib {
 const std::vector<HamlibModel>& RigModels() {
@@ -198,6 +261,18 @@ HamlibRig::HamlibRig(int model, const QString& port, int baud) {
     }
     rig_ = calls->rigNew(model, port.toLocal8Bit().constData(), baud);
     if (!rig_) initError_ = QString("Hamlib has no radio model %1").arg(model);
+    const auto m = Hamlib::RigModel(model);
+    network_ = m && m->network;
+    port_ = port;
+}
+
+QString HamlibRig::reason(int code) const {
+    if (network_) {
+        if (QString unreachable = ReachDaemon(port_, 1000); !unreachable.isEmpty())
+            return unreachable;
+    }
+    if (std::abs(code) == RIG_ETIMEOUT) return QStringLiteral("no answer");
+    return errorText(code);
 }
 
 HamlibRig::~HamlibRig() {
@@ -210,7 +285,7 @@ QString HamlibRig::ensureOpen() {
     if (!rig_) return initError_;
     if (open_) return {};
     const int code = module().calls->rigOpen(rig_);
-    if (code != RIG_OK) return errorText(code);
+    if (code != RIG_OK) return reason(code);
     open_ = true;
     return {};
 }
@@ -219,7 +294,7 @@ QString HamlibRig::failed(int code) {
     // The line is opened afresh at the next call: a restarted daemon is a new connection.
     module().calls->rigClose(rig_);
     open_ = false;
-    return errorText(code);
+    return reason(code);
 }
 
 HamlibRig::Status HamlibRig::read() {

@@ -35,6 +35,9 @@ constexpr int NetRotctl = 2;
 int RigModeCode(std::uint64_t hamlibMode);
 std::uint64_t HamlibMode(int code);
 
+// Hamlib's words for one of its error codes; safe from any thread.
+QString ErrorText(int code);
+
 // Our baud-rate indexes (TStation::BaudRateNames) a model takes, as a set, and its default.
 std::uint16_t BaudRateSet(const HamlibModel& model);
 std::uint8_t DefaultBaudIndex(const HamlibModel& model);
@@ -63,8 +66,12 @@ class HamlibRig {
   private:
     QString ensureOpen();
     QString failed(int code);
+    // What the operator is told: a daemon that is not there, no answer, or Hamlib's words.
+    QString reason(int code) const;
     struct s_rig* rig_ = nullptr;
     bool open_ = false;
+    bool network_ = false;
+    QString port_;
     QString initError_;
 };
 

@@ -25,8 +25,10 @@ struct OstrelogHamlibCalls {
     int version; // OstrelogHamlibVersion of the module's build
     void (*rigModels)(OstrelogHamlibSink sink, void* context);
     void (*rotatorModels)(OstrelogHamlibSink sink, void* context);
-    // Hamlib's words for a code, in a buffer Hamlib reuses: copy at once.
-    const char* (*errorText)(int code);
+    // Hamlib's words for a code, copied into the caller's buffer (always ended by a zero).
+    // Hamlib formats them into one buffer of its own, so the module serialises the call:
+    // the radio's and the rotator's threads may fail at the same moment.
+    void (*errorText)(int code, char* buffer, int size);
 
     // A radio set up for its port (baud 0: the model's own rate); null for an unknown model.
     s_rig* (*rigNew)(int model, const char* port, int baud);
@@ -54,6 +56,6 @@ const OstrelogHamlibCalls* ostrelog_hamlib_calls();
 }
 
 // Raised whenever the table changes, so that a stale module is refused instead of misread.
-constexpr int OstrelogHamlibVersion = 1;
+constexpr int OstrelogHamlibVersion = 2;
 constexpr const char* OstrelogHamlibEntry = "ostrelog_hamlib_calls";
 constexpr const char* OstrelogHamlibModule = "ostrelog-hamlib.so";

@@ -21,6 +21,8 @@ THamlib::THamlib(const HamlibModel& model, Clock* clock)
     // Hamlib sets the line format itself; these only describe it.
     stopBits = 0;
     parity = 0;
+    // Ticking from the start, line or no line: a radio that never opens fades to red.
+    SetPollInterval(PollMs);
 }
 
 THamlib::~THamlib() {
@@ -61,7 +63,8 @@ void THamlib::SetFrequency(double kHz) {
 }
 
 void THamlib::SetMode(int code) {
-    if (code == mode() || Hamlib::HamlibMode(code) == 0) return;
+    if (code == expectedMode() || Hamlib::HamlibMode(code) == 0) return;
+    NoteAsked(code);
     {
         std::lock_guard lock(wanted_->mutex);
         wanted_->mode = code;
@@ -90,8 +93,11 @@ void THamlib::requestSet() {
         if (mode && error.isEmpty()) error = rig->setMode(*mode);
         // The radio's own report shows what it took.
         HamlibRig::Status status = error.isEmpty() ? rig->read() : HamlibRig::Status{};
-        if (!error.isEmpty()) status.error = error;
-        return [this, status] { take(status); };
+        return [this, status, error] {
+            // A refused request is said as it is; whether the radio is gone the polls tell.
+            if (!error.isEmpty() && OnStatus) OnStatus(QStringLiteral("%1: %2").arg(name(), error));
+            if (error.isEmpty()) take(status);
+        };
     });
 }
 
@@ -111,12 +117,9 @@ void THamlib::Poll() {
 void THamlib::take(const HamlibRig::Status& status) {
     if (!status.ok) {
         // Said once when the radio stops answering, not at every tick.
-        if (status.error != lastError_ && OnStatus)
-            OnStatus(QStringLiteral("%1: %2").arg(name(), status.error));
-        lastError_ = status.error;
+        ReportLost(status.error);
         return;
     }
-    lastError_.clear();
     noAnswer = false;
     ApplyMode(status.mode);
     ApplyFrequency(status.kHz);

@@ -17,6 +17,7 @@ class THamlib : public TStation {
     explicit THamlib(const HamlibModel& model, Clock* clock = nullptr);
     ~THamlib() override;
     QString name() const override { return model_.name(); }
+    bool DrivesRadio() const override { return true; }
     const HamlibModel& model() const { return model_; }
 
     bool OpensOwnLine() const override { return true; }
@@ -37,5 +38,4 @@ class THamlib : public TStation {
     std::shared_ptr<Wanted> wanted_;
     std::unique_ptr<CallThread> thread_;
     bool polling_ = false;
-    QString lastError_;
 };

@@ -26,6 +26,7 @@ class TIC : public TStation {
 
     explicit TIC(const CivModel& model, Clock* clock = nullptr);
     QString name() const override { return model_.name; }
+    bool DrivesRadio() const override { return true; }
     const CivModel& model() const { return model_; }
 
     void ReceiveData(const QByteArray& bytes) override;

@@ -1,5 +1,7 @@
 #include "Station.h"
 
+#include "CatCodec.h"
+
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -26,12 +28,20 @@ StopBits TStation::lineStopBits() const {
 }
 
 void TStation::SetMode(int code) {
-    if (code == mode_) return;
+    // Judged by where the radio is going: during fast steps it has not reported the last one.
+    if (code == expectedMode()) return;
     const QByteArray telegram = BuildSetMode(code);
-    if (telegram.isEmpty())
-        ApplyMode(code);
-    else if (OnSendTelegram)
-        OnSendTelegram(telegram);
+    if (telegram.isEmpty()) {
+        // A radio that has no such mode stays as it is: recording the mode here would let the
+        // next status undo the operator's choice in the log.
+        if (!DrivesRadio())
+            ApplyMode(code);
+        else if (code != 0 && OnStatus)
+            OnStatus(QStringLiteral("The %1 cannot be set to %2").arg(name(), RigModeName(code)));
+        return;
+    }
+    NoteAsked(code);
+    if (OnSendTelegram) OnSendTelegram(telegram);
 }
 
 void TStation::SetFrequency(double kHz) {
@@ -88,17 +98,45 @@ void TStation::ApplyFrequency(double kHz) {
     if (OnChangeFrequency) OnChangeFrequency(kHz);
 }
 
+void TStation::NoteAsked(int code) {
+    asked_.push_back(code);
+    askedTicks_ = 0;
+}
+
 void TStation::ApplyMode(int code) {
     if (code == mode_) return;
     mode_ = code;
+    const auto at = std::find(asked_.begin(), asked_.end(), code);
+    echo_ = at != asked_.end();
+    // A mode nobody asked for was set at the radio itself: what was asked is past.
+    asked_.erase(asked_.begin(), echo_ ? at + 1 : asked_.end());
     if (OnChangeMode) OnChangeMode(code);
+    echo_ = false;
 }
 
 void TStation::PollTick() {
-    if (OnRig) OnRig(!noAnswer);
+    const bool answeredNow = !noAnswer;
+    if (OnRig) OnRig(answeredNow);
+    if (answeredNow) {
+        silentTicks_ = 0;
+        if (!lost_.isEmpty()) {
+            lost_.clear();
+            if (OnStatus) OnStatus(QStringLiteral("%1 answers again").arg(name()));
+        }
+    } else if (++silentTicks_ >= LostAfterTicks && lost_.isEmpty()) {
+        ReportLost(QStringLiteral("no answer"));
+    }
+    // A request the radio never took is forgotten, so that asking again sends it again.
+    if (!asked_.empty() && ++askedTicks_ > AskedTicks) asked_.clear();
     noAnswer = true;
     receiveBuffer.clear();
     Poll();
+}
+
+void TStation::ReportLost(const QString& why) {
+    if (why.isEmpty() || why == lost_) return;
+    lost_ = why;
+    if (OnStatus) OnStatus(QStringLiteral("%1: %2").arg(name(), why));
 }
 
 std::uint32_t NextRigColour(std::uint32_t rgb, bool answered) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Clock;
 
@@ -45,6 +46,8 @@ class TStation {
     virtual QByteArray BuildSetFrequency(double kHz);
     virtual QByteArray BuildSetMode(int code);
     virtual QByteArray BuildPoll();
+    // False for the base driver, which has no radio and applies requests itself.
+    virtual bool DrivesRadio() const { return false; }
     // Why the radio cannot be set to this frequency; empty when it can.
     virtual QString CannotTune(double kHz) const;
 
@@ -58,6 +61,15 @@ class TStation {
     void PollIfDue() { timer_.tickIfDue(); }
     // True between a recognised reply and the next tick.
     bool answered() const { return !noAnswer; }
+    // True while OnChangeMode reports the radio taking a mode it was asked for (perhaps one
+    // the operator has stepped past since): the owner already shows the operator's choice.
+    bool reportingOwnRequest() const { return echo_; }
+    // Poll ticks a mode request is remembered for without the radio reporting it.
+    static constexpr int AskedTicks = 3;
+    // Unanswered ticks after which the radio counts as lost (the caption is red by then).
+    static constexpr int LostAfterTicks = 4;
+    // Why the radio is lost ("no answer", "connection refused"); empty while it answers.
+    const QString& lostReason() const { return lost_; }
     // Drivers that open the radio's line themselves (through a library) take its name here
     // (a serial device, or host:port for a daemon) and the owner leaves its CAT port closed.
     virtual bool OpensOwnLine() const { return false; }
@@ -84,12 +96,26 @@ class TStation {
     Parity lineParity() const { return Parity(parity); }
 
   protected:
+    // The mode the radio is on its way to: the last one asked for, else the one it reported.
+    int expectedMode() const { return asked_.empty() ? mode_ : asked_.back(); }
+    void NoteAsked(int code);
+
+    // Says once in the status line why the radio went away; the next answered tick says
+    // that it is back.
+    void ReportLost(const QString& why);
+
     QByteArray receiveBuffer;
     bool noAnswer = false;
 
   private:
     double frequency_ = 0;
     int mode_ = 0;
+    int silentTicks_ = 0;
+    QString lost_;
+    // Modes asked for and not yet reported, oldest first.
+    std::vector<int> asked_;
+    int askedTicks_ = 0;
+    bool echo_ = false;
     PollTimer timer_;
 };
 

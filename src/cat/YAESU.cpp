@@ -179,6 +179,8 @@ QByteArray TYaesu::BuildSetFrequency(double kHz) {
 
 QByteArray TYaesu::BuildSetMode(int code) {
     code &= 0x7F;
+    // "No radio mode" (RTTY, SSTV, ATV in the log) must not switch the radio to LSB.
+    if (code == RigMode::None) return {};
     std::optional<std::uint8_t> byte;
     for (const YaesuModeByte& mb : model_.modesSent)
         if (!byte && mb.code == code) byte = mb.byte;

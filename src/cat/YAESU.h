@@ -76,6 +76,7 @@ class TYaesu : public TStation {
   public:
     explicit TYaesu(const YaesuModel& model, Clock* clock = nullptr);
     QString name() const override { return model_.name; }
+    bool DrivesRadio() const override { return true; }
     const YaesuModel& model() const { return model_; }
     bool vfoA() const { return vfoA_; }
 

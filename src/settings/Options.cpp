@@ -102,7 +102,8 @@ QStringList Options::Load(const IniFile& ini) {
         statisticsVisible[i] = r.boolean("Statistics", StatisticsKeys()[i], true);
     antennaAngle = r.integer("Statistics", "AntennaAngle", d.antennaAngle, 1, 360);
 
-    oscillatorFreq = r.integer("CAT", "OscilatorFreq", d.oscillatorFreq, -100'000'000, 100'000'000);
+    oscillatorFreq =
+        r.integer("CAT", "OscilatorFreq", d.oscillatorFreq, -MaxOscillatorFreq, MaxOscillatorFreq);
     const QStringList makers = CATFunctions::Manufacturers();
     manufacturer = r.text("CAT", "Manufacturer", d.manufacturer, MaxText,
                           [&](const QString& m) { return makers.contains(m); });

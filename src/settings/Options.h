@@ -45,6 +45,8 @@ struct Options {
     int antennaAngle = 30;
     // CAT
     int oscillatorFreq = 0; // kHz
+    // Both ways, so that a 2 m or 70 cm IF reaches the 248 GHz band.
+    static constexpr int MaxOscillatorFreq = 250'000'000;
     QString manufacturer = "NONE";
     QString modelType = "NONE";
     QString baudRate = "1200";                 // "brCustom" when none is chosen

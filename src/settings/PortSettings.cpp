@@ -12,7 +12,18 @@ QStringList PortSettings::Load(const IniFile& ini) {
     const PortSettings d;
     SettingsReader r(ini);
     cwPort = r.integer(Section, "CWPort", d.cwPort, None, Lpt);
-    cwComPort = r.integer(Section, "CWComPort", d.cwComPort, -1, 255);
+    // A name, or the index an older file holds.
+    const auto nameOrIndex = [](const QString& v) {
+        bool isIndex = false;
+        const int index = v.trimmed().toInt(&isIndex);
+        return isIndex ? index >= -1 && index <= 255 : !v.trimmed().isEmpty();
+    };
+    const QString cw =
+        r.text(Section, "CWComPort", QString::number(d.cwComPort), 255, nameOrIndex).trimmed();
+    bool isIndex = false;
+    const int index = cw.toInt(&isIndex);
+    cwComPort = isIndex ? index : -1;
+    cwComPortName = isIndex ? QString() : cw;
     cwLptPort = r.integer(Section, "CWLPTPort", d.cwLptPort, 0, 2);
     pttDelay = r.integer(Section, "PTTDelay", d.pttDelay, 0, 10000);
     speakerFreq = r.integer(Section, "SpeakerFreq", d.speakerFreq, 1, 20000);
@@ -25,7 +36,10 @@ QStringList PortSettings::Load(const IniFile& ini) {
 void PortSettings::Save(IniFile& ini) const {
     IniFile::Batch batch(ini);
     ini.writeInteger(Section, "CWPort", cwPort);
-    ini.writeInteger(Section, "CWComPort", cwComPort);
+    if (cwComPortName.isEmpty())
+        ini.writeInteger(Section, "CWComPort", cwComPort);
+    else
+        ini.writeString(Section, "CWComPort", cwComPortName);
     ini.writeInteger(Section, "CWLPTPort", cwLptPort);
     ini.writeInteger(Section, "PTTDelay", pttDelay);
     ini.writeInteger(Section, "SpeakerFreq", speakerFreq);
@@ -45,7 +59,9 @@ QString PortSettings::PortName(const QString& indexOrName, const QStringList& sy
 }
 
 QString PortSettings::cwPortName(const QStringList& systemPorts) const {
-    return cwPort == Com ? PortName(QString::number(cwComPort), systemPorts) : QString();
+    if (cwPort != Com) return {};
+    return cwComPortName.isEmpty() ? PortName(QString::number(cwComPort), systemPorts)
+                                   : cwComPortName;
 }
 
 QString PortSettings::catPortName(const QStringList& systemPorts) const {

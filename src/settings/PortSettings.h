@@ -9,13 +9,17 @@ class IniFile;
 struct PortSettings {
     enum CwPort { None = 0, Com = 1, Lpt = 2 };
     int cwPort = None;
-    int cwComPort = 0;     // index among the machine's serial ports
+    int cwComPort = 0; // index among the machine's serial ports (an older file)
+    // The CW port by its name, kept when set: an index moves to another port when an adapter
+    // comes or goes between two starts.
+    QString cwComPortName;
     int cwLptPort = 0;     // LPT1..LPT3
     int pttDelay = 200;    // ms
     int speakerFreq = 800; // Hz
     bool rigConnected = false;
-    // "CATPort": the index of a serial port of this machine (-1 none), or a port's own name
-    // ("/dev/ttyUSB0", a pseudo-terminal), which stays put when adapters come and go.
+    // "CATPort": a port's own name ("/dev/ttyUSB0", a pseudo-terminal), which stays put when
+    // adapters come and go, or (an older file) the index of a serial port of this machine
+    // (-1 none).
     QString catPort = "-1";
     bool operator==(const PortSettings&) const = default;
 

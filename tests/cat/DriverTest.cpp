@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 std::unique_ptr<TStation> driver(const char* model, ManualClock& clock) {
@@ -154,6 +155,9 @@ std::vector<ReplyCase> replyCases() {
         {"FT-920", ft920Reply(0x00, a920, b920), 144362.464, 2, true},
         {"FT-1000MP", ft920Reply(0x00, a1000, b1000), 144300, 5, true},
         {"FT-1000MP", ft920Reply(0x01, a1000, b1000), 50150, 9, true},
+        // Bit 0x10 is the FT-920's VFO-B flag only: the FT-1000MP stays on VFO A.
+        {"FT-1000MP", ft920Reply(0x10, a1000, b1000), 144300, 5, true},
+        {"FT-1000MP", ft920Reply(0xFE, a1000, b1000), 144300, 5, true},
         {"FT-1000MP", ft920Reply(0x00, a1000, b1000).left(36), 0, 0, false},
     };
 }
@@ -373,4 +377,126 @@ TEST(CATFunctions, ManufacturersModelsAndBaudRates) {
         EXPECT_EQ(CreateStation(c.model)->parity, 0);
     }
     EXPECT_EQ(CreateStation("KENWOOD")->name(), "NONE");
+}
+
+namespace {
+// The mode tables of the Yaesu radios, written out from their manuals' order: every rig mode
+// code a model is asked for, and every mode byte it may report.
+struct YaesuTables {
+    const char* model;
+    // Code -> mode byte sent; codes not listed send the fallback byte (-1: nothing).
+    std::map<int, int> sent;
+    int otherSent;
+    // Mode byte (FT-920, FT-1000MP: its low three bits) -> code; others report nothing (0).
+    std::map<int, int> received;
+};
+
+std::vector<YaesuTables> yaesuTables() {
+    return {
+        {"FT-817",
+         {{2, 0x01}, {3, 0x04}, {5, 0x02}, {9, 0x08}, {11, 0x03}, {17, 0x08}, {18, 0x0A}},
+         0x00,
+         {{0x00, 1},
+          {0x01, 2},
+          {0x02, 5},
+          {0x03, 5},
+          {0x04, 3},
+          {0x06, 10},
+          {0x08, 9},
+          {0x0A, 18},
+          {0x0C, 17}}},
+        {"FT-847",
+         {{1, 0x00}, {2, 0x01}, {3, 0x04}, {5, 0x02}, {9, 0x08}, {11, 0x03}},
+         -1,
+         {{0x00, 1},
+          {0x01, 2},
+          {0x02, 5},
+          {0x03, 11},
+          {0x04, 3},
+          {0x08, 9},
+          {0x82, 5},
+          {0x83, 11},
+          {0x84, 3},
+          {0x88, 9}}},
+        {"FT-920",
+         {{2, 0x01}, {3, 0x04}, {5, 0x02}, {9, 0x06}, {11, 0x03}, {17, 0x00}, {18, 0x00}},
+         0x00,
+         {{0, 14}, {1, 5}, {2, 3}, {3, 9}, {4, 1}, {5, 2}, {6, 9}, {7, 0}}},
+        {"FT-1000MP",
+         {{2, 0x01}, {3, 0x04}, {5, 0x02}, {9, 0x06}, {11, 0x03}, {17, 0x00}, {18, 0x00}},
+         0x00,
+         {{0, 1}, {1, 2}, {2, 5}, {3, 3}, {4, 9}, {5, 8}, {6, 17}, {7, 0}}},
+    };
+}
+
+// A status reply of the model with this mode byte, on VFO A.
+QByteArray yaesuStatus(const QString& model, std::uint8_t modeByte) {
+    if (model == "FT-817" || model == "FT-847") return hex("14 43 00 00") + char(modeByte);
+    const int record = model == "FT-920" ? 14 : 16;
+    return ft920Reply(0x00, ftRecord(record, "00 00 00 00", modeByte),
+                      ftRecord(record, "00 00 00 00", 0));
+}
+
+// The set-mode telegram of the model for this mode byte.
+QString yaesuSetMode(const QString& model, int byte, bool vfoA) {
+    if (byte < 0) return "";
+    if (model == "FT-817") return spaced(QByteArray(1, char(byte)) + hex("00 00 00 07"));
+    if (model == "FT-847") return spaced(hex("00 00 00 00 00") + char(byte) + hex("00 00 00 07"));
+    return spaced(hex("00 00 00") + char(byte + (vfoA ? 0 : 0x80)) + hex("0C"));
+}
+} // namespace
+
+TEST(YaesuModes, EveryCodeSentAndEveryByteReceivedPerModel) {
+    ManualClock clock;
+    for (const YaesuTables& t : yaesuTables()) {
+        SCOPED_TRACE(t.model);
+        const bool twoVfos = QString(t.model) == "FT-920" || QString(t.model) == "FT-1000MP";
+        for (const bool vfoA : twoVfos ? std::vector<bool>{false, true} : std::vector<bool>{true}) {
+            auto s = driver(t.model, clock);
+            if (vfoA) s->ReceiveData(yaesuStatus(t.model, 0));
+            for (int code = 0; code < 256; ++code) {
+                SCOPED_TRACE("code " + std::to_string(code) + (vfoA ? " VFO A" : " VFO B"));
+                const int c = code & 0x7F;
+                const auto listed = t.sent.find(c);
+                // "No mode" is never sent as some mode.
+                const int byte = c == 0                   ? -1
+                                 : listed != t.sent.end() ? listed->second
+                                                          : t.otherSent;
+                EXPECT_EQ(spaced(s->BuildSetMode(code)), yaesuSetMode(t.model, byte, vfoA));
+            }
+        }
+        for (int byte = 0; byte < 256; ++byte) {
+            SCOPED_TRACE("byte " + std::to_string(byte));
+            auto s = driver(t.model, clock);
+            s->ReceiveData(yaesuStatus(t.model, std::uint8_t(byte)));
+            const auto listed = t.received.find(twoVfos ? byte & 0x07 : byte);
+            EXPECT_EQ(s->mode(), listed != t.received.end() ? listed->second : 0);
+            EXPECT_TRUE(s->answered());
+        }
+    }
+}
+
+// Modes the FT-847 has no byte for go nowhere and are not taken as the radio's mode.
+TEST(YaesuModes, AModeTheDriverCannotExpressChangesNothing) {
+    ManualClock clock;
+    auto s = driver("FT-847", clock);
+    StationEvents e;
+    e.attach(*s);
+    s->ReceiveData(hex("14 43 00 00 01"));
+    ASSERT_EQ(s->mode(), 2);
+    e.modes.clear();
+    for (const int code : {17, 18, 8, 0}) {
+        SCOPED_TRACE(code);
+        s->SetMode(code);
+        EXPECT_TRUE(e.sent.empty());
+        EXPECT_TRUE(e.modes.empty());
+        EXPECT_EQ(s->mode(), 2);
+    }
+    EXPECT_EQ(e.status, (std::vector<QString>{"The FT-847 cannot be set to PKT",
+                                              "The FT-847 cannot be set to DIG",
+                                              "The FT-847 cannot be set to RTTY"}));
+    // The next status of the radio's own USB changes nothing either.
+    s->PollTick();
+    s->ReceiveData(hex("14 43 00 00 01"));
+    EXPECT_TRUE(e.modes.empty());
 }

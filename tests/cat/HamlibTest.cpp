@@ -12,8 +12,10 @@
 #include "platform/Clock.h"
 
 #include <QSet>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <hamlib/rig.h>
+#include <thread>
 
 TEST(HamlibModels, OfferedBesideOurOwnDriversWhichStayTheDefault) {
     EXPECT_EQ(CATFunctions::Manufacturers().last(), "Hamlib");
@@ -140,4 +142,26 @@ TEST(HamlibStation, IC275FramesEqualOurOwnDriversFrames) {
     // Hamlib's reading of the frequency and its setting of 144300 kHz are our frames.
     EXPECT_TRUE(radio.heard.startsWith(readFrequency)) << spaced(radio.heard).toStdString();
     EXPECT_TRUE(radio.heard.contains(set144300)) << spaced(radio.heard).toStdString();
+}
+
+// The radio's and the rotator's threads fail at the same moment: each gets its own words.
+TEST(HamlibErrors, TextsFromTwoThreadsAtOnceStayWhole) {
+    const QString timeout = Hamlib::ErrorText(RIG_ETIMEOUT);
+    const QString io = Hamlib::ErrorText(RIG_EIO);
+    ASSERT_FALSE(timeout.isEmpty());
+    ASSERT_NE(timeout, io);
+    std::atomic<int> wrong{0};
+    std::atomic<bool> go{false};
+    auto fail = [&](int code, const QString& expected) {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < 20000; ++i)
+            if (Hamlib::ErrorText(code) != expected) ++wrong;
+    };
+    std::thread radio(fail, RIG_ETIMEOUT, timeout);
+    std::thread rotator(fail, RIG_EIO, io);
+    go = true;
+    radio.join();
+    rotator.join();
+    EXPECT_EQ(wrong, 0);
 }

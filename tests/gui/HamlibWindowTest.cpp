@@ -5,6 +5,7 @@
 
 #include "app/gui/OstrelogUnit.h"
 #include "cat/Hamlib.h"
+#include "cat/HamlibStation.h"
 #include "cat/Rotator.h"
 #include "cat/Station.h"
 #include "common/HamlibDaemon.h"
@@ -201,14 +202,19 @@ TEST_F(HamlibCaptionTest, CaptionGoesRedWhileRigctldIsDownAndGreenWhenItIsBack) 
     }
     ASSERT_EQ(caption(w), Red);
     EXPECT_NE(std::find(seen.begin(), seen.end(), QColor(255, 128, 128)), seen.end());
-    // Hamlib's reason, once (the main window is not shown here, so the label is read).
+    // Why, once (the main window is not shown here, so the label is read): nobody listens.
     EXPECT_TRUE(form.StatusMessage->text().startsWith("Hamlib NET rigctl: "))
         << form.StatusMessage->text().toStdString();
+    EXPECT_EQ(form.StatusMessage->text(), "Hamlib NET rigctl: connection refused");
+    EXPECT_EQ(form.station()->lostReason(), "connection refused");
 
     ASSERT_TRUE(daemon.start()) << daemon.why().toStdString();
     daemon.client({"F", "432100000"});
     ASSERT_TRUE(tickUntil(w, Green));
     ASSERT_TRUE(waitUntil([&] { return form.station()->frequency() == 432100; }));
+    // ...and that it is back.
+    EXPECT_EQ(form.StatusMessage->text(), "Hamlib NET rigctl answers again");
+    EXPECT_EQ(form.station()->lostReason(), "");
 
     w.button("CAT")->click();
     EXPECT_EQ(caption(w), QColor(Qt::black));
@@ -222,6 +228,24 @@ TEST_F(HamlibCaptionTest, SilentDaemonTurnsTheCaptionRed) {
     w.firstShow();
     w.button("CAT")->click();
     EXPECT_TRUE(tickUntil(w, Red));
+    EXPECT_EQ(w.logForm()->StatusMessage->text(), "Hamlib NET rigctl: no answer");
+}
+
+// A serial radio through Hamlib with "CAT port" not ticked: polled all the same, so that the
+// caption fades to red as with our own drivers, and the status line says why.
+TEST_F(HamlibCaptionTest, HamlibRadioWithoutACatPortFadesToRed) {
+    settings("Icom IC-275", "localhost:4532");
+    T_Ostrelog w;
+    w.firstShow();
+    T_LogForm& form = *w.logForm();
+    EXPECT_EQ(form.catPort(), nullptr);
+    w.button("CAT")->click();
+    ASSERT_EQ(form.station()->name(), "Icom IC-275");
+    EXPECT_EQ(form.StatusMessage->text(),
+              "The Icom IC-275 has no CAT port: tick \"CAT port\" in Port setup");
+    EXPECT_EQ(form.station()->pollInterval(), THamlib::PollMs);
+    ASSERT_TRUE(tickUntil(w, Red));
+    EXPECT_EQ(form.StatusMessage->text(), "Icom IC-275: no answer");
 }
 
 TEST_F(HamlibLogTest, TurnKeySendsTheHeadingAndTheAntennaHeadingFollows) {

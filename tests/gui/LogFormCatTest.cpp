@@ -139,6 +139,73 @@ TEST_F(LogFormCatTest, ModeTheOperatorPicksGoesToTheRadio) {
     }
 }
 
+// Alt+M pressed fast while the radio reports its mode between the keys: every step holds.
+TEST_F(LogFormCatTest, ModeStepsHoldWhileTheRadioReportsBetweenKeys) {
+    const QStringList steps{"CW", "S/C", "C/S", "AM", "FM", "RTTY", "SSTV", "ATV"};
+    for (const char* model : {"FT-817", "IC-275", "FT-1000MP"}) {
+        for (const bool answerBetweenKeys : {true, false}) {
+            SCOPED_TRACE(std::string(model) + (answerBetweenKeys ? " answering" : " all keys"));
+            open();
+            if (!connect(model)) NEED_LINE();
+            radio->mode = "USB";
+            ASSERT_TRUE(pollUntil([&] {
+                return form->Mode->text() == "SSB" && form->station()->mode() == RigMode::USB;
+            }));
+            form->Call->setFocus();
+            for (const QString& expected : steps) {
+                QTest::keyClick(form->Call, Qt::Key_M, Qt::AltModifier);
+                EXPECT_EQ(form->Mode->text(), expected);
+                if (!answerBetweenKeys) continue;
+                // One poll and its answer before the next key.
+                const int polls = radio->polls;
+                clock.advance(form->station()->pollInterval());
+                ASSERT_TRUE(
+                    waitUntil([&] { return radio->polls > polls && form->station()->answered(); }));
+                EXPECT_EQ(form->Mode->text(), expected);
+            }
+            // The radio settles on the last mode it has (FM); the log keeps ATV.
+            ASSERT_TRUE(pollUntil([&] { return form->station()->mode() == RigMode::FM; }));
+            for (int i = 0; i < 4; ++i) {
+                const int polls = radio->polls;
+                clock.advance(form->station()->pollInterval());
+                waitUntil([&] { return radio->polls > polls && form->station()->answered(); });
+            }
+            EXPECT_EQ(form->Mode->text(), "ATV");
+            EXPECT_EQ(radio->mode, "FM");
+            // One more step comes round to SSB, and the radio follows.
+            QTest::keyClick(form->Call, Qt::Key_M, Qt::AltModifier);
+            EXPECT_EQ(form->Mode->text(), "SSB");
+            ASSERT_TRUE(pollUntil([&] { return radio->mode == "USB"; }))
+                << radio->mode.toStdString();
+            form.reset();
+            radio.reset();
+            pair.reset();
+        }
+    }
+}
+
+// The FT-847 has no RTTY: nothing is sent, and the radio's next status leaves RTTY in the log.
+TEST_F(LogFormCatTest, AModeTheRadioHasNotIsNotUndoneByItsNextStatus) {
+    open();
+    if (!connect("FT-847")) NEED_LINE();
+    radio->mode = "USB";
+    ASSERT_TRUE(pollUntil(
+        [&] { return form->Mode->text() == "SSB" && form->station()->mode() == RigMode::USB; }));
+    const int sets = radio->setCommands;
+    form->ModeCombo->setCurrentIndex(form->ModeCombo->findText("RTTY"));
+    EXPECT_EQ(form->Mode->text(), "RTTY");
+    const int polls = radio->polls;
+    ASSERT_TRUE(pollUntil([&] { return radio->polls >= polls + 4; }));
+    EXPECT_EQ(form->Mode->text(), "RTTY");
+    EXPECT_EQ(form->station()->mode(), RigMode::USB);
+    EXPECT_EQ(radio->setCommands, sets);
+    EXPECT_EQ(radio->mode, "USB");
+    // CW is the radio's: it goes there.
+    form->ModeCombo->setCurrentIndex(form->ModeCombo->findText("CW"));
+    ASSERT_TRUE(pollUntil([&] { return radio->mode == "CW"; }));
+    EXPECT_EQ(form->Mode->text(), "CW");
+}
+
 TEST_F(LogFormCatTest, AFrequencyTheRadioCannotTakeIsRefusedInTheStatusLine) {
     open();
     if (!connect("IC-735")) NEED_LINE();
@@ -235,9 +302,15 @@ TEST_F(CatButtonTest, CaptionFadesToRedWhileTheRadioIsSilentAndGreenWhenItAnswer
     const QColor fading[] = {QColor(0, 128, 0),     QColor(0, 128, 64), QColor(128, 128, 0),
                              QColor(255, 128, 128), QColor(255, 0, 0),  QColor(255, 0, 0)};
     for (const QColor& expected : fading) {
+        // Said once the caption is red, not before: one lost reply is no lost radio.
+        if (caption(w) != QColor(255, 0, 0)) {
+            EXPECT_EQ(form.StatusMessage->text(), "");
+        }
         ASSERT_TRUE(tick());
         EXPECT_EQ(caption(w), expected);
     }
+    // The status line says why (the main window is not shown here, so the label is read).
+    EXPECT_EQ(form.StatusMessage->text(), "FT-817: no answer");
     radio.answering = true;
     radio.hz = 145500000;
     ASSERT_TRUE(tick());
@@ -245,6 +318,7 @@ TEST_F(CatButtonTest, CaptionFadesToRedWhileTheRadioIsSilentAndGreenWhenItAnswer
     ASSERT_TRUE(tick());
     EXPECT_EQ(caption(w), QColor(0, 128, 0));
     EXPECT_EQ(form.LabelFrequency->text(), FrequencyText(145500));
+    EXPECT_EQ(form.StatusMessage->text(), "FT-817 answers again");
 
     w.button("CAT")->click();
     EXPECT_FALSE(form.catOn());

@@ -1,3 +1,4 @@
+#include "core/Bands.h"
 #include "platform/IniFile.h"
 #include "settings/Options.h"
 #include "settings/PortSettings.h"
@@ -80,4 +81,37 @@ TEST(CatSettings, ChosenBaudRateWhenTheModelOffersIt) {
         s.baudRate = c.chosen;
         EXPECT_EQ(s.catBaud(), c.baud);
     }
+}
+
+// A microwave transverter's offset survives a restart: 248 GHz with a 2 m IF.
+TEST(CatSettings, TransverterOffsetUpTo248GHzRoundTrips) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* stored;
+        int read;
+        bool warned;
+    };
+    const Case cases[] = {{"247856000", 247856000, false},
+                          {"143856000", 143856000, false},
+                          {"-247856000", -247856000, false},
+                          {"250000000", 250000000, false},
+                          {"250000001", 0, true},
+                          {"999999999", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        IniFile ini(dir.filePath("Ostrelog.ini"));
+        ini.writeString("CAT", "OscilatorFreq", c.stored);
+        Options o;
+        EXPECT_EQ(o.Load(IniFile(ini.path())).isEmpty(), !c.warned);
+        EXPECT_EQ(o.oscillatorFreq, c.read);
+    }
+    Options o;
+    o.oscillatorFreq = 247856000;
+    IniFile ini(dir.filePath("Ostrelog.ini"));
+    o.Save(ini);
+    Options back;
+    EXPECT_TRUE(back.Load(IniFile(ini.path())).isEmpty());
+    EXPECT_EQ(back.oscillatorFreq, 247856000);
+    EXPECT_EQ(OperatingFrequency(144000, back.oscillatorFreq), 248000000);
+    EXPECT_EQ(BandOfFrequency(OperatingFrequency(144000, back.oscillatorFreq)), "248 GHz");
 }

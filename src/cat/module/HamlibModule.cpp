@@ -5,6 +5,8 @@
 #include <hamlib/rotator.h>
 
 #include <csignal>
+#include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -45,9 +47,13 @@ void rotatorModels(OstrelogHamlibSink sink, void* context) {
                      &to);
 }
 
-const char* errorText(int code) {
+void errorText(int code, char* buffer, int size) {
+    if (!buffer || size <= 0) return;
+    static std::mutex shared;
+    std::lock_guard lock(shared);
     // rigerror() adds Hamlib's saved trace; the operator needs the reason alone.
-    return rigerror2(code);
+    const char* text = rigerror2(code);
+    std::snprintf(buffer, std::size_t(size), "%s", text ? text : "");
 }
 
 s_rig* rigNew(int model, const char* port, int baud) {

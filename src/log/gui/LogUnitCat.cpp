@@ -22,7 +22,10 @@ void T_LogForm::createRigPort() {
 void T_LogForm::wireStation() {
     station_->OnSendTelegram = [this](const QByteArray& bytes) { OnSendTelegram(bytes); };
     station_->OnChangeFrequency = [this](double kHz) { OnChangeFrequency(kHz); };
-    station_->OnChangeMode = [this](int code) { OnChangeMode(code); };
+    station_->OnChangeMode = [this](int code) {
+        // The radio catching up with modes the operator asked for must not undo a later step.
+        if (!station_->reportingOwnRequest()) OnChangeMode(code);
+    };
     station_->OnRig = [this](bool answered) { emit rigPolled(answered); };
     station_->OnStatus = [this](const QString& text) { showStatus(text); };
 }
@@ -88,7 +91,10 @@ void T_LogForm::openStationLine(const QString& catPortName, int baud) {
         return;
     }
     // Without a CAT port nothing is opened and the caption fades, as with our own drivers.
-    if (!catPort_) return;
+    if (!catPort_) {
+        showStatus("The " + station_->name() + " has no CAT port: tick \"CAT port\" in Port setup");
+        return;
+    }
     // Two programs on one line garble both: the keyer keeps its port.
     if (catPort_ != rigPort_.get()) {
         showStatus("The " + station_->name() + " needs a CAT port of its own, not the keyer's");

@@ -14,14 +14,18 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace {
 const char* const NoDefaultCluster = "No default cluster set!";
@@ -51,6 +55,19 @@ QLineEdit* numberBox(const char* name) {
     e->setValidator(new QRegularExpressionValidator(QRegularExpression("-?\\d{0,9}"), e));
     return e;
 }
+
+// Whole numbers within the range: a digit that would leave it is not taken (QIntValidator lets
+// such a text stand as unfinished).
+class RangeValidator : public QIntValidator {
+  public:
+    using QIntValidator::QIntValidator;
+    State validate(QString& text, int& pos) const override {
+        const State state = QIntValidator::validate(text, pos);
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        return ok && (n < bottom() || n > top()) ? Invalid : state;
+    }
+};
 
 // A box that holds no number keeps the value the dialog was given.
 int numberOf(const QLineEdit* e, int previous) {
@@ -351,6 +368,9 @@ QWidget* T_Options::buildCat() {
     ListBoxModelType = named(new QListWidget, "ListBoxModelType");
     ListBoxBaudRate = named(new QListWidget, "ListBoxBaudRate");
     EditTransverterOscilatorFreq = numberBox("EditTransverterOscilatorFreq");
+    // The range the settings reader takes, so that what is saved is read at the next start.
+    EditTransverterOscilatorFreq->setValidator(new RangeValidator(
+        -Options::MaxOscillatorFreq, Options::MaxOscillatorFreq, EditTransverterOscilatorFreq));
     EditQueryInterval = named(new QSpinBox, "EditQueryInterval");
     EditQueryInterval->setRange(100, 5000);
     EditQueryInterval->setSingleStep(100);
@@ -380,17 +400,23 @@ QWidget* T_Options::buildCat() {
     grid->addWidget(EditRotatorPort, 7, 1, 1, 2);
     ListBoxManufacturer->addItems(CATFunctions::Manufacturers());
     ListBoxModelType->addItems(CATFunctions::AllModels());
-    connect(ListBoxManufacturer, &QListWidget::itemClicked, this, &T_Options::manufacturerStep);
-    connect(ListBoxModelType, &QListWidget::itemClicked, this, &T_Options::modelStep);
-    connect(ListBoxBaudRate, &QListWidget::itemClicked, this, &T_Options::updateSummary);
+    // The arrow keys choose as a click does.
+    connect(ListBoxManufacturer, &QListWidget::itemSelectionChanged, this,
+            &T_Options::manufacturerStep);
+    connect(ListBoxModelType, &QListWidget::itemSelectionChanged, this, &T_Options::modelStep);
+    connect(ListBoxBaudRate, &QListWidget::itemSelectionChanged, this, &T_Options::updateSummary);
     return page;
 }
 
 void T_Options::manufacturerStep() {
     const QString maker = selectedText(ListBoxManufacturer);
+    const QSignalBlocker quiet(ListBoxModelType);
     ListBoxModelType->clear();
     if (!maker.isEmpty()) ListBoxModelType->addItems(CATFunctions::Models(maker));
-    if (ListBoxModelType->count() > 0) {
+    if (maker == CATFunctions::HamlibMaker) {
+        // Hundreds of radios: none is picked for the operator, but the one in use stays.
+        selectText(ListBoxModelType, given_.modelType);
+    } else if (ListBoxModelType->count() > 0) {
         ListBoxModelType->setCurrentRow(0);
         ListBoxModelType->item(0)->setSelected(true);
     }
@@ -398,6 +424,7 @@ void T_Options::manufacturerStep() {
 }
 
 void T_Options::modelStep() {
+    const QSignalBlocker quiet(ListBoxBaudRate);
     ListBoxBaudRate->clear();
     const QString model = selectedText(ListBoxModelType);
     if (!model.isEmpty()) {
@@ -565,10 +592,18 @@ Options T_Options::options() const {
     const int angle = numberOf(EditAntennaAngle, given_.antennaAngle);
     o.antennaAngle = angle > 0 && angle <= 360 ? angle : given_.antennaAngle;
 
-    o.oscillatorFreq = numberOf(EditTransverterOscilatorFreq, given_.oscillatorFreq);
-    // A manufacturer or model that is not in the lists (a hand-edited file) stays as it was.
-    if (const QString m = selectedText(ListBoxManufacturer); !m.isEmpty()) o.manufacturer = m;
-    if (const QString m = selectedText(ListBoxModelType); !m.isEmpty()) o.modelType = m;
+    const int offset = numberOf(EditTransverterOscilatorFreq, given_.oscillatorFreq);
+    o.oscillatorFreq =
+        std::abs(offset) <= Options::MaxOscillatorFreq ? offset : given_.oscillatorFreq;
+    // A manufacturer or model that is not in the lists (a hand-edited file) stays as it was;
+    // a manufacturer without the model in use and none chosen means no radio at all, so that
+    // radio control never drives a model the dialog no longer shows.
+    const QString maker = selectedText(ListBoxManufacturer);
+    if (!maker.isEmpty()) o.manufacturer = maker;
+    if (const QString m = selectedText(ListBoxModelType); !m.isEmpty())
+        o.modelType = m;
+    else if (!maker.isEmpty() && !CATFunctions::Models(maker).contains(given_.modelType))
+        o.modelType = QStringLiteral("NONE");
     o.baudRate = selectedText(ListBoxBaudRate);
     if (o.baudRate.isEmpty()) o.baudRate = "brCustom";
     o.rigctldAddress = EditRigctldAddress->text().trimmed();

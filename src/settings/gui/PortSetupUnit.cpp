@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 template <typename W> W* named(W* w, const char* name) {
     w->setObjectName(name);
@@ -126,17 +128,32 @@ void T_PortSetup::showKind() {
     LPTPorts->setVisible(kind == PortSettings::Lpt);
 }
 
+int T_PortSetup::portIndex(const QString& indexOrName) {
+    bool isIndex = false;
+    const int index = indexOrName.toInt(&isIndex);
+    if (isIndex) return index;
+    const QString name = indexOrName.trimmed();
+    if (name.isEmpty()) return -1;
+    if (const int at = int(ports_.indexOf(name)); at >= 0) return at;
+    // A chosen port that is not plugged in now stays chosen: closing the dialog must not move
+    // CW or CAT to another port.
+    ports_ << name;
+    for (auto [box, group] : {std::pair{ComPorts, ComPortButtons}, {CATPorts, CATPortButtons}}) {
+        auto* b = new QRadioButton(name);
+        group->addButton(b, int(ports_.size()) - 1);
+        box->layout()->addWidget(b);
+    }
+    return int(ports_.size()) - 1;
+}
+
 void T_PortSetup::setSettings(const PortSettings& s) {
     given_ = s;
     check(CWPortKind, s.cwPort);
-    check(ComPortButtons, s.cwComPort);
+    check(ComPortButtons, s.cwComPortName.isEmpty() ? s.cwComPort : portIndex(s.cwComPortName));
     check(LPTPortButtons, s.cwLptPort);
     CheckBoxCAT->setChecked(s.rigConnected);
     CATPorts->setEnabled(s.rigConnected);
-    // A port named in the settings file (a pseudo-terminal) selects its item, if listed.
-    bool isIndex = false;
-    const int index = s.catPort.toInt(&isIndex);
-    check(CATPortButtons, isIndex ? index : int(ports_.indexOf(s.catPort)));
+    check(CATPortButtons, portIndex(s.catPort));
     PTTDelay->setText(QString::number(s.pttDelay));
     Frequency->setText(QString::number(s.speakerFreq));
     showKind();
@@ -146,15 +163,14 @@ void T_PortSetup::setSettings(const PortSettings& s) {
 PortSettings T_PortSetup::settings() const {
     PortSettings s = given_;
     s.cwPort = std::max(CWPortKind->checkedId(), 0);
-    s.cwComPort = ComPortButtons->checkedId();
+    // Ports by name, so that the next list (read afresh at every open) finds the same ones.
+    const int cw = ComPortButtons->checkedId();
+    s.cwComPort = cw;
+    s.cwComPortName = cw >= 0 ? ports_[cw] : QString();
     s.cwLptPort = std::max(LPTPortButtons->checkedId(), 0);
     s.rigConnected = CheckBoxCAT->isChecked();
-    // A port the settings file named stays named, so that it is found again after a restart.
     const int cat = CATPortButtons->checkedId();
-    bool givenAsIndex = false;
-    given_.catPort.toInt(&givenAsIndex);
-    s.catPort = cat >= 0 && !givenAsIndex && ports_[cat] == given_.catPort ? given_.catPort
-                                                                           : QString::number(cat);
+    s.catPort = cat >= 0 ? ports_[cat] : QStringLiteral("-1");
     s.pttDelay = wholeNumber(PTTDelay->text(), 0).value_or(given_.pttDelay);
     s.speakerFreq = wholeNumber(Frequency->text(), 1).value_or(given_.speakerFreq);
     return s;

@@ -58,6 +58,8 @@ class T_PortSetup : public QDialog {
 
   private:
     void showKind();
+    // The item of a port given by index or name; a name not listed is added to both lists.
+    int portIndex(const QString& indexOrName);
     void updatePortSummary();
 
     QStringList ports_;
