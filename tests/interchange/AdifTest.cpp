@@ -235,7 +235,8 @@ TEST_F(AdifContest, BadFilesGiveAClearMessageAndAddNothing) {
     for (int i = 0; i < 4096; ++i)
         garbage += char((i * 7919 + 13) % 256 == '<' ? 0 : (i * 7919 + 13) % 256);
     // 50 MB: a header and one record whose value claims to run to the end and past it.
-    QByteArray big = "big\r\n<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1200<EOR>\r\n";
+    QByteArray big =
+        "big\r\n<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1200<BAND:2>2M<EOR>\r\n";
     big += "<COMMENT:60000000>";
     big += QByteArray(50 * 1024 * 1024, 'x');
     const struct {

@@ -114,8 +114,8 @@ TEST_F(EdiToolTest, KilledImportLeavesHeaderAndRowsBothOldOrBothNew) {
     auto trial = [&](int n, int killAfterMs) -> int {
         const QString folder = dir.filePath("trial" + QString::number(n));
         QDir().mkpath(folder);
-        for (const QString& ext : {".vhf", ".dat", ".idx"})
-            EXPECT_TRUE(QFile::copy(base + ext, QDir(folder).filePath("c" + ext)));
+        for (const char* ext : {".vhf", ".dat", ".idx"})
+            EXPECT_TRUE(QFile::copy(base + ext, QDir(folder).filePath(QString("c") + ext)));
         const QString vhf = QDir(folder).filePath("c.vhf");
         QProcess p;
         QElapsedTimer took;
@@ -132,7 +132,9 @@ TEST_F(EdiToolTest, KilledImportLeavesHeaderAndRowsBothOldOrBothNew) {
         EXPECT_FALSE(QFileInfo::exists(vhf + ".tmp~")) << n;
         ContestFile::setBandRange(after.logTable, "144 MHz");
         const bool isNew = after.header.PCall == "S50NEW";
-        if (killAfterMs < 0) EXPECT_TRUE(isNew);
+        if (killAfterMs < 0) {
+            EXPECT_TRUE(isNew);
+        }
         EXPECT_EQ(after.logTable.recordCount(), isNew ? count : 3) << n;
         EXPECT_EQ(after.logTable.current().Call, isNew ? QString("Q%1A").arg(count) : "S52B") << n;
         EXPECT_EQ(IniFile(vhf).readString("General", "PCall"), after.header.PCall) << n;

@@ -4,12 +4,8 @@
 #include "interchange/ContestReport.h"
 #include "library/Country.h"
 
-#include <fcntl.h>
-#include <spawn.h>
+#include <QProcess>
 #include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -117,33 +113,8 @@ TEST_F(InterchangeToolTest, ImportRefusesABandOfAnotherContest) {
     EXPECT_TRUE(band("1,3 GHz").empty());
 }
 
-namespace {
-// Runs ostrelog-tool with its output thrown away; its peak memory in KiB.
-long toolPeakKiB(const QStringList& args, int* exitCode) {
-    std::vector<QByteArray> text{QByteArray(OSTRELOG_TOOL_PATH)};
-    for (const QString& a : args)
-        text.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& t : text)
-        argv.push_back(t.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return -1;
-    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return usage.ru_maxrss;
-}
-} // namespace
-
 // The file is read as a stream: a value of 96 MB that the import does not read is skipped,
-// never held, and the import's memory stays far below the file's size.
+// never held, and the import needs far less memory than the file's size.
 TEST_F(InterchangeToolTest, ImportMemoryStaysBoundedWhateverTheFileSize) {
     const QString file = dir.filePath("big.adi");
     {
@@ -158,11 +129,18 @@ TEST_F(InterchangeToolTest, ImportMemoryStaysBoundedWhateverTheFileSize) {
             ASSERT_EQ(f.write(block), block.size());
         f.write("<CALL:4>S5AB<QSO_DATE:8>20260502<TIME_ON:4>1501<BAND:2>2M<EOR>\r\n");
     }
-    int exitCode = -1;
-    const long peak = toolPeakKiB({"--home", dir.path(), "adif-import", path, file}, &exitCode);
+    // The tool may take 48 MB of data memory, half the file: holding the file would fail.
+    QProcess tool;
+    tool.setChildProcessModifier([] {
+        const rlimit limit{48 << 20, 48 << 20};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    tool.start(OSTRELOG_TOOL_PATH, {"--home", dir.path(), "adif-import", path, file});
+    ASSERT_TRUE(tool.waitForFinished(120000));
     QFile::remove(file);
-    ASSERT_EQ(exitCode, 0);
-    EXPECT_LT(peak, 64 * 1024) << peak << " KiB";
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(tool.readAllStandardOutput(), "Imported 2 QSO's\n");
     ASSERT_TRUE(contest.open(path));
     EXPECT_EQ(band("144 MHz").size(), 4u);
 }
