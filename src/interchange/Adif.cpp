@@ -217,7 +217,6 @@ std::optional<QsoRecord> recordToQso(const AdifReader::Record& rec, const QStrin
     q.Mode = values[1];
     q.Sent_RST = values[2];
     q.Received_RST = values[3];
-    q.Last_updated = Platform::clock().localNow();
     return q;
 }
 
@@ -232,9 +231,11 @@ recordsToQsos(const std::vector<AdifReader::Record>& records, const QString& fil
         if (it == next.end()) it = next.insert(band, bandCount(band) + 1);
         return (*it)++;
     };
+    const QDateTime now = Platform::clock().localNow();
     for (const AdifReader::Record& rec : records) {
         auto q = recordToQso(rec, fileName, nullptr, nextNumber, error);
         if (!q) return std::nullopt;
+        q->Last_updated = now;
         out.push_back(std::move(*q));
     }
     return out;
@@ -275,11 +276,13 @@ ImportResult importFile(ContestFile& contest, const QString& path) {
             }
             return (*it)++;
         };
+        const QDateTime now = Platform::clock().localNow();
         AdifReader::Result read;
         writer.appendStream([&](const LogCursor::RowSink& store) {
             read = AdifReader::Read(f, name, [&](const AdifReader::Record& rec) {
-                const auto q = recordToQso(rec, name, &bands, nextNumber, &r);
+                auto q = recordToQso(rec, name, &bands, nextNumber, &r);
                 if (!q) return false;
+                q->Last_updated = now;
                 store(*q);
                 ++r.qsoCount;
                 return true;

@@ -53,10 +53,10 @@ struct ImportResult {
     int line = 0;
     int qsoCount = 0;
 };
-// One record as a QSO of the log. nextNumber gives the band's next sent serial number (asked
-// once for each record that converts). Nothing, and the error set (naming the line), for a
-// date, time or band that cannot be read, a band that is not one of contestBands (when given),
-// or a value longer than its column holds.
+// One record as a QSO of the log (Last_updated left to the caller). nextNumber gives the band's
+// next sent serial number (asked once for each record that converts). Nothing, and the error set
+// (naming the line), for a date, time or band that cannot be read, a band that is not one of
+// contestBands (when given), or a value longer than its column holds.
 std::optional<QsoRecord> recordToQso(const AdifReader::Record& record, const QString& fileName,
                                      const QStringList* contestBands,
                                      const std::function<int(const QString& band)>& nextNumber,

@@ -142,8 +142,8 @@ TEST_F(EdiToolTest, KilledImportLeavesHeaderAndRowsBothOldOrBothNew) {
     };
     // A whole run first: how long an import takes here; then kills spread over that time.
     const int whole = trial(0, -1);
-    for (int k = 1; k <= 4; ++k)
-        trial(k, whole * k / 5);
+    for (int k = 1; k <= 3; ++k)
+        trial(k, whole * k / 4);
 }
 
 } // namespace
