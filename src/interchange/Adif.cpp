@@ -3,6 +3,7 @@
 #include "core/Bands.h"
 #include "core/Callsign.h"
 #include "log/ContestFile.h"
+#include "log/QsoPosting.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Text8.h"
@@ -158,57 +159,92 @@ QString quoted(const QString& s) {
 
 } // namespace
 
-std::optional<std::vector<QsoRecord>>
-recordsToQsos(const std::vector<AdifReader::Record>& records, const QString& fileName,
-              const std::function<int(const QString& band)>& bandCount, ImportResult* error) {
+std::optional<QsoRecord> recordToQso(const AdifReader::Record& rec, const QString& fileName,
+                                     const QStringList* contestBands,
+                                     const std::function<int(const QString& band)>& nextNumber,
+                                     ImportResult* error) {
     using namespace AdifReader;
-    std::vector<QsoRecord> out;
-    out.reserve(records.size());
-    QHash<QString, int> next; // the next sent number of each band
-    const QDateTime now = Platform::clock().localNow();
-    auto fail = [&](const Record& rec, const QString& what) {
+    auto fail = [&](int line, const QString& what) {
         if (error) {
             error->ok = false;
-            error->line = rec.line;
-            error->message = ErrorMessage(fileName, rec.line, what);
+            error->line = line;
+            error->message = ErrorMessage(fileName, line, what);
         }
         return std::nullopt;
     };
-    for (const Record& rec : records) {
-        QsoRecord q;
-        const QString date = rec.value(QsoDate).trimmed();
-        if (date.size() == 8 && digitsOnly(date))
-            q.Date = QDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt());
-        if (!q.Date.isValid()) return fail(rec, quoted(date) + " is not a valid QSO_DATE");
-        const QString time = rec.value(TimeOn).trimmed();
-        if (time.size() >= 4 && digitsOnly(time))
-            q.Time = QTime(time.left(2).toInt(), time.mid(2, 2).toInt());
-        if (!q.Time.isValid()) return fail(rec, quoted(time) + " is not a valid TIME_ON");
-        // A band our table does not know would hide the QSO on every band.
-        q.Band = bandOfAdifBand(rec.value(Band));
-        if (q.Band.isEmpty()) q.Band = bandOfAdifFrequency(rec.value(Freq));
-        if (q.Band.isEmpty()) {
-            if (rec.has[Band] && !rec.value(Band).isEmpty())
-                return fail(rec, "BAND " + quoted(rec.value(Band)) + " is not a band of the log");
-            if (rec.has[Freq] && !rec.value(Freq).isEmpty())
-                return fail(rec,
-                            "FREQ " + quoted(rec.value(Freq)) + " is not on a band of the log");
-            return fail(rec, "the QSO has neither BAND nor FREQ");
-        }
-        auto it = next.find(q.Band);
-        if (it == next.end()) it = next.insert(q.Band, bandCount(q.Band) + 1);
-        q.Sent_QSO_number = (*it)++;
-        q.Call = rec.value(Call);
-        q.BaseCall = BaseCall(q.Call);
-        q.Mode = rec.value(Mode);
-        q.Sent_RST = rec.value(RstSent);
-        q.Received_RST = rec.value(RstRcvd);
-        q.Last_updated = now;
-        q.cutToWidths();
-        out.push_back(std::move(q));
+    QsoRecord q;
+    const QString date = rec.value(QsoDate).trimmed();
+    if (date.size() == 8 && digitsOnly(date))
+        q.Date = QDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt());
+    if (!q.Date.isValid()) return fail(rec.line, quoted(date) + " is not a valid QSO_DATE");
+    const QString time = rec.value(TimeOn).trimmed();
+    if (time.size() >= 4 && digitsOnly(time))
+        q.Time = QTime(time.left(2).toInt(), time.mid(2, 2).toInt());
+    if (!q.Time.isValid()) return fail(rec.line, quoted(time) + " is not a valid TIME_ON");
+    // A band our table does not know would hide the QSO on every band.
+    q.Band = bandOfAdifBand(rec.value(Band));
+    const bool byBand = !q.Band.isEmpty();
+    if (!byBand) q.Band = bandOfAdifFrequency(rec.value(Freq));
+    if (q.Band.isEmpty()) {
+        if (rec.has[Band] && !rec.value(Band).isEmpty())
+            return fail(rec.line, "BAND " + quoted(rec.value(Band)) + " is not a band of the log");
+        if (rec.has[Freq] && !rec.value(Freq).isEmpty())
+            return fail(rec.line,
+                        "FREQ " + quoted(rec.value(Freq)) + " is not on a band of the log");
+        return fail(rec.line, "the QSO has neither BAND nor FREQ");
+    }
+    // Nor would a band the contest does not have: no window shows it.
+    if (contestBands && !contestBands->contains(q.Band))
+        return fail(rec.lineOf(byBand ? Band : Freq), q.Band + " is not a band of this contest");
+    // Values are taken whole or not at all: a cut call would be another station.
+    const std::pair<Tag, Col> stored[] = {{Call, Col::Call},
+                                          {Mode, Col::Mode},
+                                          {RstSent, Col::Sent_RST},
+                                          {RstRcvd, Col::Received_RST}};
+    QString values[4];
+    for (size_t k = 0; k < 4; ++k) {
+        const auto [tag, column] = stored[k];
+        values[k] = rec.value(tag).trimmed();
+        const int width = LogColumns::width(column);
+        if (values[k].size() > width)
+            return fail(rec.lineOf(tag), QString(TagName(tag)) + " " + quoted(values[k]) +
+                                             " is longer than the " + QString::number(width) +
+                                             " characters the log holds");
+    }
+    q.Sent_QSO_number = nextNumber(q.Band);
+    q.Call = values[0];
+    q.BaseCall = BaseCall(q.Call);
+    q.Mode = values[1];
+    q.Sent_RST = values[2];
+    q.Received_RST = values[3];
+    return q;
+}
+
+std::optional<std::vector<QsoRecord>>
+recordsToQsos(const std::vector<AdifReader::Record>& records, const QString& fileName,
+              const std::function<int(const QString& band)>& bandCount, ImportResult* error) {
+    std::vector<QsoRecord> out;
+    out.reserve(records.size());
+    QHash<QString, int> next; // the next sent number of each band
+    auto nextNumber = [&](const QString& band) {
+        auto it = next.find(band);
+        if (it == next.end()) it = next.insert(band, bandCount(band) + 1);
+        return (*it)++;
+    };
+    const QDateTime now = Platform::clock().localNow();
+    for (const AdifReader::Record& rec : records) {
+        auto q = recordToQso(rec, fileName, nullptr, nextNumber, error);
+        if (!q) return std::nullopt;
+        q->Last_updated = now;
+        out.push_back(std::move(*q));
     }
     return out;
 }
+
+namespace {
+// Ends the stream of an import that refused a record: nothing of it is stored.
+struct RefusedRecord {};
+} // namespace
 
 ImportResult importFile(ContestFile& contest, const QString& path) {
     ImportResult r;
@@ -221,29 +257,55 @@ ImportResult importFile(ContestFile& contest, const QString& path) {
         r.message = "Cannot open file " + path + ": " + f.errorString();
         return r;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
     const QString name = QFileInfo(path).fileName();
-    const AdifReader::Result read = AdifReader::Read(bytes, name);
-    if (!read.ok) {
-        r.message = read.message;
-        r.line = read.line;
-        return r;
-    }
+    const QStringList bands = contest.header.contestBandNames();
     try {
-        LogCursor counter;
-        counter.setTable(contest.folder(), contest.tableName());
-        counter.open();
-        auto bandCount = [&counter](const QString& band) {
-            ContestFile::setBandRange(counter, band);
-            return counter.recordCount();
+        LogCursor writer;
+        writer.setTable(contest.folder(), contest.tableName());
+        writer.open();
+        // Each band's numbers go on from its highest stored one, as the entry line's do.
+        const auto stored = writer.bandNumbers();
+        QHash<QString, int> next;
+        auto nextNumber = [&](const QString& band) {
+            auto it = next.find(band);
+            if (it == next.end()) {
+                const auto s = stored.find(band);
+                it = next.insert(band, s == stored.end() ? 1
+                                                         : QsoPosting::NextSentNumber(
+                                                               s->second.count, s->second.highest));
+            }
+            return (*it)++;
         };
-        const auto qsos = recordsToQsos(read.records, name, bandCount, &r);
-        if (!qsos) return r;
-        counter.appendRecords(*qsos);
-        r.qsoCount = int(qsos->size());
+        const QDateTime now = Platform::clock().localNow();
+        AdifReader::Result read;
+        writer.appendStream([&](const LogCursor::RowSink& store) {
+            read = AdifReader::Read(f, name, [&](const AdifReader::Record& rec) {
+                auto q = recordToQso(rec, name, &bands, nextNumber, &r);
+                if (!q) return false;
+                q->Last_updated = now;
+                store(*q);
+                ++r.qsoCount;
+                return true;
+            });
+            if (!read.ok) {
+                if (!read.message.isEmpty()) {
+                    r.message = read.message;
+                    r.line = read.line;
+                }
+                throw RefusedRecord{};
+            }
+            if (r.qsoCount == 0) {
+                r.message = "Error: ADIF file " + name + " holds no QSO record: nothing imported";
+                throw RefusedRecord{};
+            }
+        });
+    } catch (const RefusedRecord&) {
+        r.ok = false;
+        r.qsoCount = 0;
+        return r;
     } catch (const TableError& e) {
         r.message = e.message;
+        r.qsoCount = 0;
         return r;
     }
     r.ok = true;

@@ -53,13 +53,21 @@ struct ImportResult {
     int line = 0;
     int qsoCount = 0;
 };
-// The records as QSOs of the log; bandCounts gives each band's stored QSO count, from which
-// the sent serial numbers go on. Gives nothing and sets the error (naming the record's line)
-// for a date, time or band that cannot be read.
+// One record as a QSO of the log (Last_updated left to the caller). nextNumber gives the band's
+// next sent serial number (asked once for each record that converts). Nothing, and the error set
+// (naming the line), for a date, time or band that cannot be read, a band that is not one of
+// contestBands (when given), or a value longer than its column holds.
+std::optional<QsoRecord> recordToQso(const AdifReader::Record& record, const QString& fileName,
+                                     const QStringList* contestBands,
+                                     const std::function<int(const QString& band)>& nextNumber,
+                                     ImportResult* error);
+// The records as QSOs of the log; bandCount gives each band's stored QSO count, from which
+// the sent serial numbers go on.
 std::optional<std::vector<QsoRecord>>
 recordsToQsos(const std::vector<AdifReader::Record>& records, const QString& fileName,
               const std::function<int(const QString& band)>& bandCount, ImportResult* error);
-// Reads the whole file and stores its QSOs in one transaction: a file that fails adds nothing.
+// Reads the file as a stream into one transaction: a file that fails adds nothing, and memory
+// stays bounded whatever its size. A file without a QSO record is refused too.
 ImportResult importFile(ContestFile& contest, const QString& path);
 // The status text after an import: "Imported " + count + " QSO's".
 QString importStatusText(int count);

@@ -2,6 +2,8 @@
 
 #include "platform/Text8.h"
 
+#include <QBuffer>
+#include <QIODevice>
 #include <array>
 
 namespace AdifReader {
@@ -19,129 +21,204 @@ QString ErrorMessage(const QString& fileName, int line, const QString& what) {
 namespace {
 
 // Longest tag name taken as one: longer text after "<" is not a data specifier.
-constexpr qsizetype MaxNameLength = 64;
+constexpr int MaxNameLength = 64;
+// What is kept of a length specifier: a longer one is no length anyway.
+constexpr int MaxSpecLength = 64;
 
-int tagOf(QStringView name) {
+int tagOf(const QByteArray& name) {
     for (int t = 0; t < TagCount; ++t)
-        if (name.compare(QLatin1String(TagName(Tag(t))), Qt::CaseInsensitive) == 0) return t;
+        if (qstricmp(name.constData(), TagName(Tag(t))) == 0) return t;
     return -1;
 }
 
-bool isNameChar(QChar c) {
-    return c > ' ' && c != '<' && c != '>' && c != ':' && c.unicode() < 0x7F;
+bool isNameChar(int c) {
+    return c > ' ' && c != '<' && c != '>' && c != ':' && c < 0x7F;
 }
 
-// Line numbers of positions that only move forward.
-class LineCounter {
+QString shortened(const QByteArray& s) {
+    const QString t = QString::fromLatin1(s);
+    return t.size() > 20 ? t.left(20) + "..." : t;
+}
+
+QString tagText(const QByteArray& name) {
+    return shortened(name).toUpper();
+}
+
+// The bytes of a file read in blocks, with the line of the next byte. Lines end with CR LF,
+// LF or CR.
+class Source {
   public:
-    explicit LineCounter(const QString& text) : text_(text) {}
-    int at(qsizetype pos) {
-        for (; seen_ < pos && seen_ < text_.size(); ++seen_) {
-            const QChar c = text_[seen_];
-            if (c == '\n' || (c == '\r' && (seen_ + 1 >= text_.size() || text_[seen_ + 1] != '\n')))
-                ++line_;
-        }
-        return line_;
+    explicit Source(QIODevice& in) : in_(in) {}
+
+    int peek() {
+        if (at_ == buffer_.size() && !fill()) return -1;
+        return static_cast<unsigned char>(buffer_[at_]);
     }
+    int get() {
+        const int c = peek();
+        if (c < 0) return c;
+        ++at_;
+        ++consumed_;
+        if (c == '\n' || (c == '\r' && peek() != '\n')) ++line_;
+        return c;
+    }
+    int line() const { return line_; }
+    // Bytes left in a file of known size; -1 for a stream.
+    qint64 remaining() const { return in_.isSequential() ? -1 : in_.size() - consumed_; }
+    bool failed() const { return failed_; }
 
   private:
-    const QString& text_;
-    qsizetype seen_ = 0;
+    bool fill() {
+        if (done_) return false;
+        buffer_.resize(1 << 16);
+        const qint64 n = in_.read(buffer_.data(), buffer_.size());
+        at_ = 0;
+        if (n <= 0) {
+            done_ = true;
+            failed_ = n < 0;
+            buffer_.clear();
+            return false;
+        }
+        buffer_.resize(n);
+        return true;
+    }
+
+    QIODevice& in_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    qint64 consumed_ = 0;
     int line_ = 1;
+    bool done_ = false, failed_ = false;
 };
-
-QString tagText(QStringView name) {
-    return name.toString().toUpper();
-}
-
-QString shortened(const QString& s) {
-    return s.size() > 20 ? s.left(20) + "..." : s;
-}
 
 } // namespace
 
-Result Read(const QByteArray& bytes, const QString& fileName) {
+Result Read(QIODevice& in, const QString& fileName, const Take& take) {
     Result r;
-    static const QByteArray bom("\xEF\xBB\xBF");
-    const QString text = Text8::decode(bytes.startsWith(bom) ? bytes.mid(3) : bytes);
-    LineCounter lines(text);
-    auto fail = [&](qsizetype pos, const QString& what) {
+    Source src(in);
+    auto fail = [&](int line, const QString& what) {
         r.ok = false;
-        r.records.clear();
-        r.line = lines.at(pos);
-        r.message = ErrorMessage(fileName, r.line, what);
+        r.line = line;
+        r.message = ErrorMessage(fileName, line, what);
+        return r;
+    };
+    auto stopped = [&] {
+        r.ok = false;
         return r;
     };
 
-    qsizetype pos = 0;
-    if (!text.startsWith('<')) {
-        const qsizetype eoh = text.indexOf(QLatin1String("<EOH>"), 0, Qt::CaseInsensitive);
-        if (eoh < 0) return fail(text.size(), "no <EOH> closes the header: not an ADIF file");
-        pos = eoh + 5;
+    // A byte-order mark is no text of the file.
+    if (src.peek() == 0xEF) {
+        src.get();
+        if (src.peek() == 0xBB) src.get();
+        if (src.peek() == 0xBF) src.get();
+    }
+    if (src.peek() != '<') {
+        static constexpr char eoh[] = "<EOH>";
+        int matched = 0;
+        while (matched < 5) {
+            const int c = src.get();
+            if (c < 0) return fail(src.line(), "no <EOH> closes the header: not an ADIF file");
+            if ((c >= 'a' && c <= 'z' ? c - 32 : c) == eoh[matched])
+                ++matched;
+            else
+                matched = c == '<' ? 1 : 0;
+        }
     }
 
     Record current;
     bool started = false;
+    // False when the taker stopped the reading.
     auto closeRecord = [&] {
-        if (!current.value(Call).isEmpty()) {
-            r.records.push_back(current);
-            current = Record();
-        }
         started = false;
+        if (current.value(Call).isEmpty()) return true;
+        ++r.recordCount;
+        const bool goOn = take(current);
+        current = Record();
+        return goOn;
     };
-    const qsizetype n = text.size();
-    while (true) {
-        const qsizetype lt = text.indexOf('<', pos);
-        if (lt < 0) break;
-        qsizetype i = lt + 1;
-        while (i < n && i - lt - 1 <= MaxNameLength && isNameChar(text[i]))
-            ++i;
-        const qsizetype nameLength = i - lt - 1;
-        if (nameLength == 0 || nameLength > MaxNameLength || i >= n ||
-            (text[i] != ':' && text[i] != '>')) {
-            pos = lt + 1; // a "<" of plain text between fields
-            continue;
-        }
-        const QStringView name = QStringView(text).mid(lt + 1, nameLength);
-        if (text[i] == '>') {
-            if (name.compare(QLatin1String("EOR"), Qt::CaseInsensitive) == 0) closeRecord();
-            pos = i + 1;
+    for (;;) {
+        int c = src.get();
+        if (c < 0) break;
+        if (c != '<') continue;
+        const int tagLine = src.line();
+        QByteArray name;
+        while ((c = src.peek()) >= 0 && isNameChar(c) && name.size() <= MaxNameLength)
+            name += char(src.get());
+        // A "<" of plain text between fields.
+        if (name.isEmpty() || name.size() > MaxNameLength || (c != ':' && c != '>')) continue;
+        src.get();
+        if (c == '>') {
+            if (qstricmp(name.constData(), "EOR") == 0 && !closeRecord()) return stopped();
             continue;
         }
         // The length ends at the first ":" (a type indicator follows) or ">".
-        const qsizetype gt = text.indexOf('>', i + 1);
-        if (gt < 0)
-            return fail(lt, "the tag <" + shortened(tagText(name)) + ": is not closed by '>'");
-        qsizetype colon = i + 1;
-        while (colon < gt && text[colon] != ':')
-            ++colon;
-        const QStringView lengthText = QStringView(text).mid(i + 1, colon - i - 1).trimmed();
+        QByteArray spec;
+        bool closed = false;
+        while ((c = src.get()) >= 0) {
+            if (c == '>') {
+                closed = true;
+                break;
+            }
+            if (spec.size() < MaxSpecLength) spec += char(c);
+        }
+        if (!closed) return fail(tagLine, "the tag <" + tagText(name) + ": is not closed by '>'");
+        const qsizetype colon = spec.indexOf(':');
+        const QByteArray lengthText = (colon < 0 ? spec : spec.left(colon)).trimmed();
         bool isNumber = !lengthText.isEmpty() && lengthText.size() <= 9;
-        for (QChar c : lengthText)
-            isNumber = isNumber && c >= '0' && c <= '9';
+        for (char d : lengthText)
+            isNumber = isNumber && d >= '0' && d <= '9';
         if (!isNumber)
-            return fail(lt, "'" + shortened(lengthText.toString()) +
-                                "' is not a valid length of the tag <" + shortened(tagText(name)) +
-                                ">");
-        const qsizetype length = lengthText.toLongLong();
-        if (length > n - gt - 1)
-            return fail(lt, "the value of the tag <" + shortened(tagText(name)) + "> (" +
-                                lengthText.toString() +
-                                " characters) runs past the end of the file");
+            return fail(tagLine, "'" + shortened(lengthText) +
+                                     "' is not a valid length of the tag <" + tagText(name) + ">");
+        const qint64 length = lengthText.toLongLong();
+        const QString pastEnd = "the value of the tag <" + tagText(name) + "> (" +
+                                QString::fromLatin1(lengthText) +
+                                " characters) runs past the end of the file";
+        const qint64 left = src.remaining();
+        if (left >= 0 && length > left) return fail(tagLine, pastEnd);
         if (!started) {
-            current.line = lines.at(lt);
+            current.line = tagLine;
             started = true;
         }
         const int t = tagOf(name);
-        if (t >= 0) {
-            current.values[t] = text.mid(gt + 1, length).toUpper();
-            current.has[t] = true;
+        if (t < 0) {
+            // Not one of ours: skipped, never held.
+            for (qint64 k = 0; k < length; ++k)
+                if (src.get() < 0) return fail(tagLine, pastEnd);
+            continue;
         }
-        pos = gt + 1 + length;
+        if (length > MaxValueLength)
+            return fail(tagLine, "the value of the tag <" + tagText(name) + "> (" +
+                                     QString::fromLatin1(lengthText) +
+                                     " characters) is longer than the log holds");
+        QByteArray value;
+        value.reserve(length);
+        for (qint64 k = 0; k < length; ++k) {
+            if ((c = src.get()) < 0) return fail(tagLine, pastEnd);
+            value += char(c);
+        }
+        current.values[t] = Text8::decode(value).toUpper();
+        current.has[t] = true;
+        current.lines[t] = tagLine;
     }
+    if (src.failed()) return fail(src.line(), "the file could not be read: " + in.errorString());
     // A last record that the file does not close still counts.
-    closeRecord();
+    if (!closeRecord()) return stopped();
     r.ok = true;
+    return r;
+}
+
+Result Read(const QByteArray& bytes, const QString& fileName) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    std::vector<Record> records;
+    Result r = Read(buffer, fileName, [&records](const Record& rec) {
+        records.push_back(rec);
+        return true;
+    });
+    if (r.ok) r.records = std::move(records);
     return r;
 }
 

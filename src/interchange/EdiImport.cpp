@@ -41,22 +41,29 @@ Result importFile(ContestFile& contest, const QString& path) {
         const auto tags = TagsOfLocator(read.header.PWWL, q.Received_WWL);
         q.QSO_azimuth = tags ? tags->heading : 361;
     }
-    // The header first: when its descriptor cannot be written nothing has changed. When the
-    // QSOs then cannot be stored, the old header goes back.
+    // Header and rows change together. The new descriptor is written beside the old one, the
+    // rows are stored with its mark, and only then does it take the old one's place: cut off
+    // anywhere, the next open finds both old or both new.
     const int count = int(read.qsos.size());
     const ContestHeader before = contest.header;
     contest.header = read.header;
-    if (!contest.writeDescriptor()) {
+    const qint32 mark = contest.stageDescriptor();
+    if (mark == 0) {
         contest.header = before;
         r.message = contest.descriptorError();
         return r;
     }
     try {
-        contest.tekmovanjeTable.replaceBand(read.band, std::move(read.qsos));
+        contest.tekmovanjeTable.replaceBand(read.band, std::move(read.qsos), mark);
     } catch (const TableError& e) {
+        contest.discardDescriptor();
         contest.header = before;
-        contest.writeDescriptor();
         r.message = e.message;
+        return r;
+    }
+    if (!contest.commitDescriptor()) {
+        // The rows are stored; the staged header goes in at the next open.
+        r.message = contest.descriptorError();
         return r;
     }
     r.ok = true;

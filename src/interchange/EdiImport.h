@@ -5,7 +5,7 @@ class ContestFile;
 
 // Reads an EDI file into the open contest. The whole file is read and checked first; then the
 // QSOs of the file's band (its PBand) are replaced in one transaction and the header takes
-// the file's values. A file that fails changes nothing.
+// the file's values, together. A file that fails changes nothing.
 namespace EdiImport {
 
 inline constexpr const char* Filter = "Electronic Data Interchange (EDI)|*.edi";

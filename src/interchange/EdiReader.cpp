@@ -299,7 +299,13 @@ Result Read(const QByteArray& bytes, const QString& fileName, const ContestHeade
     apply(17, h.RCoun);
     apply(18, h.RPhon);
     apply(19, h.RHBBS);
-    if (!operators.isEmpty()) h.setOperatorLines(h.operatorLines() + operators);
+    // The file's operator lines join the list once: importing the file again adds none.
+    if (!operators.isEmpty()) {
+        QStringList lines = h.operatorLines();
+        for (const QString& op : operators)
+            if (!lines.contains(op)) lines << op;
+        h.setOperatorLines(lines);
+    }
     apply(22, b.TX);
     apply(23, b.SPowe, true);
     apply(24, b.RX);

@@ -40,8 +40,8 @@ struct Result {
     std::vector<QsoRecord> qsos; // Band, points and distance filled in
 };
 
-// The header given is where the operator lines are appended, and whose values stay where the
-// file leaves them alone (an empty "PAdr2=", "RAdr2=" or "SPowe=").
+// The header given is where the operator lines are appended (those it does not hold yet), and whose
+// values stay where the file leaves them alone (an empty "PAdr2=", "RAdr2=" or "SPowe=").
 Result Read(const QByteArray& bytes, const QString& fileName, const ContestHeader& header);
 
 // The file's text as lines: CR LF, LF or CR ends them; a byte-order mark means UTF-8, else

@@ -4,10 +4,12 @@
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 namespace ContestPaths {
@@ -24,6 +26,33 @@ QString idx(const QString& p) {
 } // namespace ContestPaths
 
 namespace {
+// Where FileWrite stages a file: beside the file itself, also through a symbolic link.
+QString stagedPath(const QString& path) {
+    const QFileInfo fi(path);
+    return (fi.isSymLink() ? fi.symLinkTarget() : path) + ".tmp~";
+}
+
+// A descriptor staged for a change that was cut off: in place when the table holds its mark
+// (the rows were stored), else taken away, so that header and rows are both old or both new.
+void settleStagedDescriptor(const QString& path) {
+    const QString staged = stagedPath(path);
+    if (!QFileInfo::exists(staged)) return;
+    QFile f(staged);
+    const qint32 mark = f.open(QIODevice::ReadOnly) ? ContestFile::descriptorMark(f.readAll()) : 0;
+    f.close();
+    qint32 stored = 0;
+    const QString dat = ContestPaths::dat(path);
+    try {
+        if (QFileInfo::exists(dat)) stored = TableEngine::importMark(dat);
+    } catch (const TableError&) {
+        stored = 0; // a table that cannot be read keeps the old header
+    }
+    if (mark != 0 && stored == mark)
+        FileWrite::commit(path);
+    else
+        FileWrite::discard(path);
+}
+
 void tell(const QString& text) {
     Platform::prompter().showMessage(text);
 }
@@ -136,6 +165,7 @@ bool ContestFile::open(const QString& descriptorPath) {
         tell(e.message);
         return false;
     }
+    settleStagedDescriptor(path);
     if (!QFileInfo::exists(ContestPaths::dat(path)) ||
         !QFileInfo::exists(ContestPaths::idx(path))) {
         tell("Error opening file!");
@@ -199,6 +229,43 @@ bool ContestFile::writeDescriptor() {
     descriptor_->reload();
     descriptorError_ = error;
     return false;
+}
+
+qint32 ContestFile::descriptorMark(const QByteArray& bytes) {
+    const QByteArray h = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    const qint32 mark = qint32((quint32(quint8(h[0])) << 24) | (quint32(quint8(h[1])) << 16) |
+                               (quint32(quint8(h[2])) << 8) | quint32(quint8(h[3])));
+    return mark == 0 ? 1 : mark;
+}
+
+qint32 ContestFile::stageDescriptor() {
+    descriptorError_.clear();
+    if (!open_ || !descriptor_) return 0;
+    IniFile ini = IniFile::fromBytes(descriptor_->toBytes());
+    writeDescriptorTo(ini);
+    const QByteArray bytes = ini.toBytes();
+    if (const QString error = FileWrite::stage(path_, bytes); !error.isEmpty()) {
+        descriptorError_ = error;
+        return 0;
+    }
+    return descriptorMark(bytes);
+}
+
+bool ContestFile::commitDescriptor() {
+    const QByteArray staged = QFile::encodeName(stagedPath(path_));
+    const QFileInfo fi(path_);
+    const QByteArray target = QFile::encodeName(fi.isSymLink() ? fi.symLinkTarget() : path_);
+    // On failure the staged file stays: the next open puts it in place, as the rows are stored.
+    if (::rename(staged.constData(), target.constData()) != 0) {
+        descriptorError_ = FileWrite::systemMessage("write", path_, errno);
+        return false;
+    }
+    if (descriptor_) descriptor_->reload();
+    return true;
+}
+
+void ContestFile::discardDescriptor() {
+    FileWrite::discard(path_);
 }
 
 bool ContestFile::saveAs(const QString& descriptorPath) {

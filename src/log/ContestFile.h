@@ -34,6 +34,16 @@ class ContestFile {
     // the file could not be written (it keeps what it held; descriptorError() says why).
     bool writeDescriptor();
     bool writeDescriptorTo(IniFile& ini) const;
+    // The descriptor write in two steps, for a change of the header that must go with a change
+    // of the rows: stageDescriptor writes it whole beside the open one and gives its mark (0,
+    // with descriptorError(), when it could not be written); the rows are then stored with that
+    // mark (LogCursor::replaceBand); commitDescriptor puts it in place. An open finds a staged
+    // descriptor of a cut-off change and puts it in place when the table holds its mark, or
+    // takes it away.
+    qint32 stageDescriptor();
+    bool commitDescriptor();
+    void discardDescriptor();
+    static qint32 descriptorMark(const QByteArray& bytes);
     QString descriptorError() const { return descriptorError_; }
 
     // Band range on ByBand: from the band's name to the name with its last character

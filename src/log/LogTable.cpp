@@ -644,8 +644,10 @@ class SharedTable {
         reloadAll();
     }
 
-    void replaceBand(const QString& band, std::vector<QsoRecord>& records) {
+    void replaceBand(const QString& band, std::vector<QsoRecord>& records, qint32 mark) {
         inTransaction([&] {
+            if (mark != 0)
+                exec(db_, QString("PRAGMA user_version=%1").arg(mark).toUtf8().constData());
             Stmt del(db_, QString("DELETE FROM %1 WHERE Band=?").arg(kTable));
             del.bindText(1, band);
             del.step();
@@ -659,6 +661,33 @@ class SharedTable {
                 r.rowId = sqlite3_last_insert_rowid(db_);
             }
         });
+    }
+
+    void appendStream(const std::function<void(const LogCursor::RowSink&)>& produce) {
+        inTransaction([&] {
+            Stmt ins(db_, QString("INSERT INTO %1 VALUES(%2)")
+                              .arg(kTable, QString("?,").repeated(ColumnCount - 1) + "?"));
+            produce([&](const QsoRecord& record) {
+                QsoRecord r = record;
+                r.cutToWidths();
+                ins.reset();
+                bindRecord(ins, r, 1);
+                ins.step();
+            });
+        });
+    }
+
+    std::map<QString, LogCursor::BandNumbers> bandNumbers() {
+        Stmt s(
+            db_,
+            QString("SELECT Band,count(*),max(Sent_QSO_number) FROM %1 GROUP BY Band").arg(kTable));
+        std::map<QString, LogCursor::BandNumbers> out;
+        while (s.step()) {
+            LogCursor::BandNumbers& n = out[text(s.get(), 0)];
+            n.count += sqlite3_column_int(s.get(), 1);
+            n.highest = std::max(n.highest, sqlite3_column_int(s.get(), 2));
+        }
+        return out;
     }
 
     void updateAll(const std::vector<QsoRecord>& records) {
@@ -885,6 +914,14 @@ bool finishRepair(const QString& datPath) {
         throw TableError(TableError::Other, FileWrite::systemMessage("write", datPath, errno));
     if (!QFileInfo::exists(idxPathFor(datPath))) writeFileAtomic(idxPathFor(datPath), idxText());
     return true;
+}
+
+qint32 importMark(const QString& datPath) {
+    // Read-write, so that a journal left by a killed write is rolled back before the read.
+    sqlite3* db = openDb(datPath, SQLITE_OPEN_READWRITE);
+    DbCloser closer{db};
+    Stmt s(db, "PRAGMA user_version");
+    return s.step() ? sqlite3_column_int(s.get(), 0) : 0;
 }
 
 void copy(const QString& datPath, const QString& destDatPath) {
@@ -1340,6 +1377,18 @@ void LogCursor::appendRecords(const std::vector<QsoRecord>& records) {
     });
 }
 
+void LogCursor::appendStream(const std::function<void(const RowSink& store)>& produce) {
+    if (!table_) throw TableError(TableError::Other, "Table is not open");
+    table_->appendStream(produce);
+    // Read again only when next looked at: a large import is not read back at once.
+    stale_ = true;
+}
+
+std::map<QString, LogCursor::BandNumbers> LogCursor::bandNumbers() const {
+    if (!table_) return {};
+    return table_->bandNumbers();
+}
+
 void LogCursor::transaction(const std::function<void()>& work) {
     if (!table_) throw TableError(TableError::Other, "Table is not open");
     table_->transaction(work);
@@ -1398,13 +1447,17 @@ void LogCursor::remove() {
 }
 
 void LogCursor::replaceBand(const QString& band, std::vector<QsoRecord> records) {
+    replaceBand(band, std::move(records), 0);
+}
+
+void LogCursor::replaceBand(const QString& band, std::vector<QsoRecord> records, qint32 mark) {
     if (!table_) throw TableError(TableError::Other, "Table is not open");
     if (state_ != State::Browse) throw TableError(TableError::Other, "Dataset is being edited");
     for (QsoRecord& r : records) {
         r.Band = band;
         r.cutToWidths();
     }
-    table_->replaceBand(band, records);
+    table_->replaceBand(band, records, mark);
     // At the first row, read again only when next looked at: a large band is not read twice.
     rows_.clear();
     pendingMove_ = Move::None;

@@ -44,6 +44,9 @@ struct RepairResult {
 RepairResult repair(const QString& datPath);
 // Puts a whole repaired table left by an interrupted repair in place; false when there is none.
 bool finishRepair(const QString& datPath);
+// The mark the last replaceBand with one stored (0 when none), read after any interrupted
+// write of the table has been rolled back.
+qint32 importMark(const QString& datPath);
 // A consistent copy (also while others are writing), with its index file.
 void copy(const QString& datPath, const QString& destDatPath);
 // The text-index settings written into <base>.idx.
@@ -119,6 +122,17 @@ class LogCursor {
     void appendRecord(QsoRecord record);
     // Stores all rows or none.
     void appendRecords(const std::vector<QsoRecord>& records);
+    // Stores every row that produce hands to store, in one transaction: all of them, or none
+    // when produce throws. The rows are held nowhere in memory meanwhile (an import of any
+    // size); every cursor on the table reads its rows again when next looked at.
+    using RowSink = std::function<void(const QsoRecord&)>;
+    void appendStream(const std::function<void(const RowSink& store)>& produce);
+    // Each band's row count and highest Sent_QSO_number, read from the table alone.
+    struct BandNumbers {
+        int count = 0;
+        int highest = 0;
+    };
+    std::map<QString, BandNumbers> bandNumbers() const;
     // Runs the writes of work as one transaction: all are stored, or none when it throws.
     void transaction(const std::function<void()>& work);
     void edit();
@@ -134,6 +148,9 @@ class LogCursor {
     // that band, in one transaction: on an error nothing has changed. Every cursor on the
     // table sees the result; this one is at its first row.
     void replaceBand(const QString& band, std::vector<QsoRecord> records);
+    // The same, with mark stored as the table's import mark in that transaction (0: none), so
+    // that whoever finds a file staged with the import can tell whether the rows were stored.
+    void replaceBand(const QString& band, std::vector<QsoRecord> records, qint32 mark);
     // Stores changed rows (found by rowId) in one transaction.
     void updateRecords(const std::vector<QsoRecord>& records);
     // Stores one row (found by rowId) whole; false when no such row is left because another

@@ -369,6 +369,38 @@ EditResult PostEditedRow(ContestFile& contest, const EntryValues& e, int editedS
     return EditResult::Stored;
 }
 
+int NextSentNumber(int count, int highest) {
+    return std::max(count, highest) + 1;
+}
+
+int NextSentNumber(const LogCursor& view) {
+    if (!view.active()) return 1;
+    const RowList& rows = view.rows();
+    if (rows.size() == 0) return 1;
+    qint64 highest = 0;
+    if (view.indexName() == "ByBand") {
+        // In band order the band's highest number is its last row: a clock tick reads one.
+        highest = rows.number(rows.size() - 1, Col::Sent_QSO_number);
+    } else {
+        for (size_t i = 0; i < rows.size(); ++i)
+            highest = std::max(highest, rows.number(i, Col::Sent_QSO_number));
+    }
+    return NextSentNumber(int(rows.size()), int(std::clamp<qint64>(highest, 0, INT32_MAX - 1)));
+}
+
+void PositionMirror(ContestFile& contest, const QString& band, int sentNumber) {
+    if (!contest.mirrorOpen()) return;
+    // It holds every band, so the number alone could name another band's QSO.
+    LogCursor& m = contest.mirror();
+    const RowList& rows = m.rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows.number(i, Col::Sent_QSO_number) == sentNumber &&
+            rows.string(i, Col::Band) == band) {
+            m.setRecNo(int(i) + 1);
+            return;
+        }
+}
+
 bool StoreNote(ContestFile& contest, qint64 rowId, const QString& note) {
     if (!contest.isOpen()) return false;
     LogCursor& view = contest.logTable;

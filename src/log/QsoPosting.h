@@ -9,6 +9,7 @@
 #include <optional>
 
 class ContestFile;
+class LogCursor;
 struct TContest;
 
 // What the entry line holds when Enter is pressed.
@@ -102,9 +103,19 @@ enum class EditResult { Stored, Failed, Gone };
 // when another station deleted the row meanwhile; nothing is written then.
 EditResult PostEditedRow(ContestFile& contest, const EntryValues& entry, int editedSentNumber,
                          qint64 rowId);
+// Puts the mirror (when open) on its copy of the band's QSO with that number, so that the edit
+// reaches that copy; left where it is when it holds none.
+void PositionMirror(ContestFile& contest, const QString& band, int sentNumber);
 // The entry line as loading the QSO for editing fills it; the locator's distance and heading
 // recomputed, "Dupe" for a QSO marked as one.
 EntryValues EntryOfRecord(const ContestFile& contest, const QsoRecord& record);
+
+// The serial number of the band's next QSO: one above the highest stored, so that a number
+// freed by a delete is never sent to another station; never below count + 1, so that a band
+// whose numbers were not all kept (EDI lines without one read as 0) counts on as before.
+int NextSentNumber(int count, int highest);
+// The same for the band a view holds (the log view cursor on its band range).
+int NextSentNumber(const LogCursor& bandView);
 
 // A note keeps its first 30 characters: the log view handles the column at that width.
 constexpr int NoteLength = 30;

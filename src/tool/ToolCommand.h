@@ -80,6 +80,11 @@ class Broadcaster;
 // nothing while they are off. What it queued is sent when it goes.
 std::unique_ptr<Broadcaster> ToolBroadcaster();
 
+class ContestFile;
+// Opens the contest's mirror table as the program does: VHFBaza.dat in the backup folder of
+// the options (Ostrelog.ini of the home folder), when it is there.
+void openMirrorOfOptions(ContestFile& contest);
+
 struct QsoRecord;
 // The lines of "list": the column names, then one line per QSO, tab-separated.
 QString listHeaderLine();

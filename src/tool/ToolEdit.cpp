@@ -7,7 +7,9 @@
 #include "log/Contest.h"
 #include "log/ContestFile.h"
 #include "log/QsoPosting.h"
+#include "platform/IniFile.h"
 #include "platform/Platform.h"
+#include "settings/Options.h"
 
 #include <QFileInfo>
 
@@ -48,6 +50,7 @@ bool openAt(ContestFile& contest, const Target& t) {
     if (!fi.exists()) throw UsageError{"no such file: " + t.path};
     if (fi.isDir() || !fi.isReadable()) throw UsageError{"cannot read " + t.path};
     if (!contest.open(t.path)) return false;
+    openMirrorOfOptions(contest);
     ContestFile::setBandRange(contest.logTable, t.band);
     ContestFile::setBandRange(contest.tekmovanjeTable, t.band);
     if (!contest.logTable.locate("Sent_QSO_number", t.number)) {
@@ -110,6 +113,9 @@ int edit(QStringList& args) {
     search.search(e.call, t.band, t.number);
     e.dupeLabel = search.dupeFound() ? "Dupe" : "";
 
+    // As "Edit Qso" does: the mirror's copy of this QSO takes the correction.
+    QsoPosting::PositionMirror(contest, t.band, t.number);
+
     Prompter& console = Platform::prompter();
     CountingPrompter prompter(console);
     Platform::setPrompter(&prompter);
@@ -160,6 +166,12 @@ const ToolRegistration registerEdit{
 const ToolRegistration registerNote{{"note", "note CONTEST.vhf --band B --nr N TEXT", note}};
 const ToolRegistration registerDelete{{"delete", "delete CONTEST.vhf --band B --nr N", remove}};
 } // namespace
+
+void openMirrorOfOptions(ContestFile& contest) {
+    Options options;
+    options.Load(IniFile(Platform::homeFolder() + "Ostrelog.ini"));
+    contest.openMirror(options.backupDirectory);
+}
 
 QString listHeaderLine() {
     return LogColumns::names().join('\t');

@@ -46,10 +46,11 @@ int add(QStringList& args) {
     const auto broadcast = ToolBroadcaster();
     ContestFile contest;
     if (!contest.open(path)) return 1;
+    openMirrorOfOptions(contest);
     e.bandList = contest.header.contestBandNames();
     ContestFile::setBandRange(contest.logTable, e.band);
     ContestFile::setBandRange(contest.tekmovanjeTable, e.band);
-    e.sentNumber = QString::number(contest.logTable.recordCount() + 1);
+    e.sentNumber = QString::number(QsoPosting::NextSentNumber(contest.logTable));
     e.sentRst = sentRst.value_or(DefaultReport(SentReportDigits(e.mode)));
     e.receivedRst = rcvdRst.value_or(DefaultReport(ReceivedReportDigits(e.mode)));
     e.op = op.value_or(contest.activeOperator);

@@ -1,6 +1,8 @@
 #include "log/gui/LogGrid.h"
 #include "LogFormFixture.h"
 #include "common/TestSupport.h"
+#include "core/Bands.h"
+#include "core/Locator.h"
 #include "log/QsoPosting.h"
 #include "log/gui/EditQSONumberUnit.h"
 #include "platform/IniFile.h"
@@ -261,18 +263,43 @@ TEST_F(LogGridTest, EditByNumberLoadsTheAskedQsoOrShowsTheLast) {
 }
 
 TEST_F(LogGridTest, EditedQsoKeepsSecondsNumberAndFrequencyAndTheScoreIsRecounted) {
+    // Stored: Q1A JN76TO, Q2A JN86AJ, Q3A JN75EP, each with 100 km and 100 points.
     struct Case {
         const char* name;
         int type;
         std::function<void(LogGridTest&)> change;
+        std::function<void(const QsoRecord& after)> check;
     };
+    const int jo60 = Distance("JN75DS", "JO60AA");
     const std::vector<Case> cases{
-        {"locator corrected", 0, [](LogGridTest& t) { t.retype(t.form->Received_WWL, "JN86AJ"); }},
-        {"edit into a dupe", 0, [](LogGridTest& t) { t.retype(t.form->Call, "Q1A"); }},
+        {"locator corrected", 0, [](LogGridTest& t) { t.retype(t.form->Received_WWL, "JO60AA"); },
+         [jo60](const QsoRecord& a) {
+             EXPECT_EQ(a.Received_WWL, "JO60AA");
+             EXPECT_EQ(a.QSO_distance, jo60);
+             EXPECT_EQ(a.QSO_points, jo60);
+             EXPECT_EQ(a.QSO_azimuth, Azimuth("JN75DS", "JO60AA"));
+             EXPECT_EQ(a.Duplicate_QSO, "");
+         }},
+        // The call lookup while correcting marks the dupe: "D", no points, the old distance.
+        {"edit into a dupe", 0, [](LogGridTest& t) { t.retype(t.form->Call, "Q1A"); },
+         [](const QsoRecord& a) {
+             EXPECT_EQ(a.Call, "Q1A");
+             EXPECT_EQ(a.BaseCall, "Q1A");
+             EXPECT_EQ(a.Duplicate_QSO, "D");
+             EXPECT_EQ(a.QSO_points, 0);
+             EXPECT_EQ(a.QSO_distance, 100);
+         }},
         {"edit that removes a multiplier", 1,
-         [](LogGridTest& t) { t.retype(t.form->Received_WWL, "JN76TO"); }},
+         [](LogGridTest& t) { t.retype(t.form->Received_WWL, "JN76TO"); },
+         [](const QsoRecord& a) {
+             EXPECT_EQ(a.Received_WWL, "JN76TO");
+             EXPECT_EQ(a.QSO_distance, Distance("JN75DS", "JN76TO"));
+             EXPECT_EQ(a.QSO_points, a.QSO_distance * ModeFactor("SSB"));
+             EXPECT_EQ(a.New_WWL, ""); // Q1A worked JN76TO first
+         }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         open(c.type);
         const QStringList wwl{"JN76TO", "JN86AJ", "JN75EP"};
         for (int i = 1; i <= 3; ++i)
@@ -281,23 +308,73 @@ TEST_F(LogGridTest, EditedQsoKeepsSecondsNumberAndFrequencyAndTheScoreIsRecounte
         ASSERT_TRUE(view().locate("Sent_QSO_number", 2));
         const QsoRecord before = view().current();
         editByNumber("2");
-        ASSERT_EQ(form->editedSentNumber(), 2) << c.name;
+        ASSERT_EQ(form->editedSentNumber(), 2);
         c.change(*this);
         form->Received_WWL->setFocus();
         enter(form->Received_WWL);
-        EXPECT_EQ(form->editedSentNumber(), 0) << c.name;
-        ASSERT_EQ(view().recordCount(), 3) << c.name;
+        EXPECT_EQ(form->editedSentNumber(), 0);
+        ASSERT_EQ(view().recordCount(), 3);
         ASSERT_TRUE(view().locate("Sent_QSO_number", 2));
         const QsoRecord after = view().current();
-        EXPECT_EQ(after.Time, before.Time) << c.name;
-        EXPECT_EQ(after.Freq, before.Freq) << c.name;
-        EXPECT_EQ(after.rowId, before.rowId) << c.name;
-        EXPECT_NE(after.values(), before.values()) << c.name;
-        EXPECT_EQ(form->LabelODX->text(), recountLine()) << c.name;
-        EXPECT_EQ(grid()->currentIndex().row(), 2) << c.name;
+        EXPECT_EQ(after.Time, before.Time);
+        EXPECT_EQ(after.Freq, before.Freq);
+        EXPECT_EQ(after.rowId, before.rowId);
+        EXPECT_EQ(after.Mode, before.Mode);
+        c.check(after);
+        EXPECT_EQ(form->LabelODX->text(), recountLine());
+        EXPECT_EQ(grid()->currentIndex().row(), 2);
     }
-    // The dupe edit stored "D" and no points; the multiplier edit moved the counting.
+    // The multiplier edit moved the counting: JN76TO once, JN75EP.
     EXPECT_EQ(form->summary().multiplierCount, 2);
+    EXPECT_EQ(form->summary().counted, QStringList({"JN75EP", "JN76TO"}));
+}
+
+// A mode the list does not offer (from ADIF or EDI) is shown while correcting, and kept.
+TEST_F(LogGridTest, CorrectionKeepsAModeTheListDoesNotOffer) {
+    for (const char* mode : {"FT8", "MSK144", "USB", "NONE"}) {
+        SCOPED_TRACE(mode);
+        open(0);
+        fill(2);
+        ASSERT_TRUE(view().locate("Sent_QSO_number", 1));
+        QsoRecord r = view().current();
+        r.Mode = mode;
+        view().updateRecords({r});
+        editByNumber("1");
+        ASSERT_EQ(form->editedSentNumber(), 1);
+        EXPECT_EQ(form->Mode->text(), mode);
+        retype(form->Received_WWL, "JO60AA");
+        enter(form->Received_WWL);
+        EXPECT_EQ(form->editedSentNumber(), 0);
+        ASSERT_TRUE(view().locate("Sent_QSO_number", 1));
+        EXPECT_EQ(view().current().Mode, mode);
+        EXPECT_EQ(view().current().Received_WWL, "JO60AA");
+        // The entry line is back on the list's mode for the next QSO.
+        EXPECT_EQ(form->Mode->text(), form->ModeCombo->currentText());
+    }
+}
+
+// "Edit Qso" puts the mirror on its copy of the QSO, so that the correction reaches that copy
+// instead of adding a second one.
+TEST_F(LogGridTest, EditByNumberCorrectsTheMirrorsCopy) {
+    open(0);
+    QTemporaryDir backup;
+    TableEngine::create(backup.filePath("VHFBaza.dat"));
+    contest.openMirror(backup.path());
+    logQsoByKeys("Q1A", "5", "JN76TO");
+    logQsoByKeys("Q2B", "5", "JO60AA");
+    logQsoByKeys("Q3C", "5", "JN86AJ");
+    ASSERT_EQ(contest.mirror().recordCount(), 3);
+    editByNumber("2");
+    ASSERT_EQ(form->editedSentNumber(), 2);
+    retype(form->Call, "Q2X");
+    form->Received_WWL->setFocus();
+    enter(form->Received_WWL);
+    ASSERT_EQ(form->editedSentNumber(), 0);
+    QStringList copies;
+    for (const QsoRecord& m : contest.mirror().rows())
+        copies << QString::number(m.Sent_QSO_number) + " " + m.Call;
+    copies.sort();
+    EXPECT_EQ(copies, QStringList({"1 Q1A", "2 Q2X", "3 Q3C"}));
 }
 
 TEST_F(LogGridTest, DeleteAsksAndRecountsAndTheMirrorKeepsItsCopy) {
@@ -326,8 +403,13 @@ TEST_F(LogGridTest, DeleteAsksAndRecountsAndTheMirrorKeepsItsCopy) {
     EXPECT_EQ(contest.mirror().recordCount(), 3);
     EXPECT_NE(form->summary().odxCall, "Q2B");
     EXPECT_EQ(form->LabelODX->text(), recountLine());
+    // The freed number 2 is not sent again, nor 3: the next goes on from the highest.
     form->clockTick();
-    EXPECT_EQ(form->Sent_QSO_number->text(), "3");
+    EXPECT_EQ(form->Sent_QSO_number->text(), "4");
+    logQsoByKeys("Q4D", "5", "JN76TO");
+    ASSERT_TRUE(view().locate("Call", "Q4D"));
+    EXPECT_EQ(view().current().Sent_QSO_number, 4);
+    EXPECT_EQ(form->Sent_QSO_number->text(), "5");
 }
 
 TEST_F(LogGridTest, NoteKeepsThirtyCharactersAndOnlyWhenItChanged) {

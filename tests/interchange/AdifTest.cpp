@@ -123,6 +123,8 @@ TEST_F(AdifContest, EmptyBandWritesTheHeaderOnly) {
 }
 
 TEST_F(AdifContest, ImportTakesSevenTagsAcrossLinesInAnyCase) {
+    contest.header.bands[3].Band = true; // 432 MHz
+    contest.header.bands[4].Band = true; // 1,3 GHz
     add(qso(1, "S51AA", "JN76AA"));
     add(qso(2, "S51AB", "JN76AB"));
     // A record over three lines closed by a lower-case <eor>; a lower-case tag and value;
@@ -233,7 +235,8 @@ TEST_F(AdifContest, BadFilesGiveAClearMessageAndAddNothing) {
     for (int i = 0; i < 4096; ++i)
         garbage += char((i * 7919 + 13) % 256 == '<' ? 0 : (i * 7919 + 13) % 256);
     // 50 MB: a header and one record whose value claims to run to the end and past it.
-    QByteArray big = "big\r\n<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1200<EOR>\r\n";
+    QByteArray big =
+        "big\r\n<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1200<BAND:2>2M<EOR>\r\n";
     big += "<COMMENT:60000000>";
     big += QByteArray(50 * 1024 * 1024, 'x');
     const struct {
@@ -320,6 +323,7 @@ TEST_F(AdifContest, ExportThenImportKeepsTheSevenTagsOnly) {
     const QString path = dir.filePath("other.vhf");
     ASSERT_TRUE(other.create(path));
     ASSERT_TRUE(other.open(path));
+    other.header.bands[2].Band = true;
     const auto r = Adif::importFile(other, file);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     LogCursor c;
@@ -416,4 +420,79 @@ TEST_F(AdifContest, ExportIsReadByAnotherAdifReader) {
         EXPECT_EQ(rec["contest_id"].toString(), "Test Contest");
     }
     EXPECT_EQ(records[0].toObject()["freq"].toString(), "144.30025");
+}
+
+// Each band's numbers go on from its highest stored one, one by one through the file, and a
+// portable call keeps its base call for the dupe check.
+TEST_F(AdifContest, ImportNumbersGoOnFromTheBandsHighestAndKeepBaseCalls) {
+    add(qso(1, "S51AA", "JN76AA"));
+    add(qso(3, "S51AC", "JN76AC")); // 2 was deleted
+    const QString file = write("two.adi", "<EOH>\r\n"
+                                          "<CALL:8>OE3ABC/P<QSO_DATE:8>20260502<TIME_ON:4>1500"
+                                          "<BAND:2>2M<EOR>\r\n"
+                                          "<CALL:6>9A2BCD<QSO_DATE:8>20260502<TIME_ON:4>1501"
+                                          "<BAND:2>2M<EOR>\r\n");
+    const auto r = Adif::importFile(contest, file);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const auto rows = band("144 MHz");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].Call, "OE3ABC/P");
+    EXPECT_EQ(rows[2].BaseCall, "OE3ABC");
+    EXPECT_EQ(rows[2].Sent_QSO_number, 4);
+    EXPECT_EQ(rows[3].Call, "9A2BCD");
+    EXPECT_EQ(rows[3].BaseCall, "9A2BCD");
+    EXPECT_EQ(rows[3].Sent_QSO_number, 5);
+}
+
+// Records the log could not show or hold refuse the whole file, naming the line.
+TEST_F(AdifContest, RecordsOutsideTheContestOrTooLongRefuseTheFile) {
+    add(qso(1, "S51AA", "JN76AA"));
+    const QByteArray good = "<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1200<BAND:2>2M<EOR>\r\n";
+    const QByteArray date = "<QSO_DATE:8>20260502<TIME_ON:4>1200";
+    const QByteArray huge(10 * 1024 * 1024, 'W');
+    const struct {
+        const char* name;
+        QByteArray record;
+        const char* error;
+    } cases[] = {
+        {"band of another contest", "<CALL:4>S5AB" + date + "\r\n<BAND:4>23CM<EOR>",
+         "line 5: 1,3 GHz is not a band of this contest"},
+        {"frequency of another contest", "<CALL:4>S5AB" + date + "<FREQ:7>432.200<EOR>",
+         "line 4: 432 MHz is not a band of this contest"},
+        {"call longer than its column", "<CALL:15>S5ABCDEFGHIJKLM" + date + "<BAND:2>2M<EOR>",
+         "line 4: CALL 'S5ABCDEFGHIJKLM' is longer than the 14 characters the log holds"},
+        {"mode longer than its column",
+         "<CALL:4>S5AB" + date + "<BAND:2>2M\r\n<MODE:7>OLIVIA8<EOR>",
+         "line 5: MODE 'OLIVIA8' is longer than the 6 characters the log holds"},
+        {"ten megabytes of call", date + "<BAND:2>2M<CALL:10485760>" + huge + "<EOR>",
+         "line 4: the value of the tag <CALL> (10485760 characters) is longer than the log holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = write("bad.adi", "head\r\n<EOH>\r\n" + good + c.record);
+        const auto r = Adif::importFile(contest, file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message.toStdString(), std::string("Error: ADIF file bad.adi, ") + c.error);
+        EXPECT_EQ(total(), 1);
+    }
+}
+
+// A file that holds no QSO record says so and changes nothing.
+TEST_F(AdifContest, FileWithoutAQsoRecordIsRefused) {
+    add(qso(1, "S51AA", "JN76AA"));
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"a megabyte of <", QByteArray(1024 * 1024, '<')},
+        {"header only", "Written by hand\r\n<ADIF_VER:5>3.1.4<EOH>\r\n"},
+        {"records without a call", "<EOH><QSO_DATE:8>20260502<BAND:2>2M<EOR>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = Adif::importFile(contest, write("none.adi", c.text));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, "Error: ADIF file none.adi holds no QSO record: nothing imported");
+        EXPECT_EQ(total(), 1);
+    }
 }

@@ -232,10 +232,57 @@ TEST_F(EdiImportTest, OptionalValuesKeepWhatWasThere) {
     EXPECT_EQ(contest.header.bands[3].SPowe, "750");
     EXPECT_EQ(contest.header.bands[3].HeightAboveGround, "15");
     EXPECT_EQ(contest.header.bands[3].HeightAboveSea, "");
-    // A second import adds the two operator lines again, the empty one too.
+    // Another import adds only the operator lines the list does not hold yet (the empty one
+    // once); the same file again adds none.
     l[21] = "MOpe2=";
-    ASSERT_TRUE(importBytes(crlf(l)).ok);
-    EXPECT_EQ(contest.header.operatorLines(), QStringList({"S51B", "S52C", "S51B", ""}));
+    const QStringList operators{"S51B", "S52C", ""};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(importBytes(crlf(l)).ok);
+        EXPECT_EQ(contest.header.operatorLines(), operators) << round;
+    }
+    ContestFile again;
+    ASSERT_TRUE(again.open(path));
+    EXPECT_EQ(again.header.operatorLines(), operators);
+}
+
+// Header and rows change together: a descriptor staged by an import that was cut off is put
+// in place at the next open when the rows were stored, and taken away when they were not.
+TEST_F(EdiImportTest, AnImportCutOffIsFinishedOrUndoneAtTheNextOpen) {
+    add(qso(1, "OLD", "JN76TO"));
+    contest.writeDescriptor();
+    const QByteArray oldDescriptor = readAll(path);
+    const QString staged = path + ".tmp~";
+    struct Case {
+        const char* name;
+        bool rowsStored;
+    };
+    for (const Case c : {Case{"cut off before the rows", false}, Case{"after the rows", true}}) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, oldDescriptor);
+        ASSERT_TRUE(contest.open(path));
+        contest.tekmovanjeTable.replaceBand("144 MHz", {qso(1, "OLD", "JN76TO")});
+        contest.header.PCall = "S50NEW";
+        const qint32 mark = contest.stageDescriptor();
+        ASSERT_NE(mark, 0);
+        if (c.rowsStored)
+            contest.tekmovanjeTable.replaceBand("144 MHz", {qso(1, "NEW", "JN76TO")}, mark);
+        contest.close(); // killed: never put in place
+        ASSERT_TRUE(QFileInfo::exists(staged));
+        ContestFile again;
+        ASSERT_TRUE(again.open(path));
+        EXPECT_FALSE(QFileInfo::exists(staged));
+        EXPECT_EQ(again.header.PCall, c.rowsStored ? "S50NEW" : "S59ABC");
+        ContestFile::setBandRange(again.logTable, "144 MHz");
+        ASSERT_EQ(again.logTable.recordCount(), 1);
+        EXPECT_EQ(again.logTable.current().Call, c.rowsStored ? "NEW" : "OLD");
+    }
+    // A descriptor write cut off half-way (by an import or any other) is taken away.
+    contest.close();
+    writeAll(staged, "[Program]\r\nVersion=Ostr");
+    ContestFile again;
+    ASSERT_TRUE(again.open(path));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    EXPECT_EQ(again.header.PCall, "S50NEW");
 }
 
 TEST_F(EdiImportTest, BadFilesChangeNothingAndNameTheLine) {

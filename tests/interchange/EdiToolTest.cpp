@@ -1,6 +1,13 @@
 #include "EdiTestSupport.h"
 #include "common/TestSupport.h"
 #include "core/Rounding.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -80,6 +87,63 @@ TEST_F(EdiToolTest, ExportRefusesAnUnreadableDateAndBadArguments) {
     EXPECT_EQ(r.exitCode, 2);
     r = runTool({"score", path}, dir.path());
     EXPECT_EQ(r.exitCode, 2);
+}
+
+// An import killed at any moment leaves header and rows both old or both new.
+TEST_F(EdiToolTest, KilledImportLeavesHeaderAndRowsBothOldOrBothNew) {
+    // The band's file under a new station call, with many QSOs so that a kill lands inside.
+    const QString edi = dir.filePath("out.edi");
+    ASSERT_EQ(runTool({"edi-export", path, "--band", "144 MHz", "-o", edi}, dir.path()).exitCode,
+              0);
+    QStringList lines = ediLines(readAll(edi));
+    const int records = int(lines.indexOf(QRegularExpression(R"(^\[QSORecords;.*)")));
+    ASSERT_GT(records, 0);
+    lines = lines.mid(0, records);
+    lines[lines.indexOf("PCall=S59ABC")] = "PCall=S50NEW";
+    const int count = 20000;
+    lines << "[QSORecords;" + QString::number(count) + "]";
+    for (int i = 1; i <= count; ++i)
+        lines << QString("260502;%1;Q%2A;1;59;%3;59;001;;JN76TO;;;;;")
+                     .arg((i / 60) % 24 * 100 + i % 60, 4, 10, QChar('0'))
+                     .arg(i)
+                     .arg(i);
+    lines << "[END;Ostrelog]";
+    writeAll(edi, (lines.join("\r\n") + "\r\n").toLatin1());
+
+    const QString base = ContestPaths::base(path);
+    auto trial = [&](int n, int killAfterMs) -> int {
+        const QString folder = dir.filePath("trial" + QString::number(n));
+        QDir().mkpath(folder);
+        for (const char* ext : {".vhf", ".dat", ".idx"})
+            EXPECT_TRUE(QFile::copy(base + ext, QDir(folder).filePath(QString("c") + ext)));
+        const QString vhf = QDir(folder).filePath("c.vhf");
+        QProcess p;
+        QElapsedTimer took;
+        took.start();
+        p.start(OSTRELOG_TOOL_PATH, {"--home", dir.path(), "edi-import", vhf, edi});
+        EXPECT_TRUE(p.waitForStarted());
+        if (killAfterMs < 0 || !p.waitForFinished(killAfterMs)) {
+            if (killAfterMs >= 0) p.kill();
+            p.waitForFinished(60000);
+        }
+        const int ms = int(took.elapsed());
+        ContestFile after;
+        EXPECT_TRUE(after.open(vhf)) << n;
+        EXPECT_FALSE(QFileInfo::exists(vhf + ".tmp~")) << n;
+        ContestFile::setBandRange(after.logTable, "144 MHz");
+        const bool isNew = after.header.PCall == "S50NEW";
+        if (killAfterMs < 0) {
+            EXPECT_TRUE(isNew);
+        }
+        EXPECT_EQ(after.logTable.recordCount(), isNew ? count : 3) << n;
+        EXPECT_EQ(after.logTable.current().Call, isNew ? QString("Q%1A").arg(count) : "S52B") << n;
+        EXPECT_EQ(IniFile(vhf).readString("General", "PCall"), after.header.PCall) << n;
+        return ms;
+    };
+    // A whole run first: how long an import takes here; then kills spread over that time.
+    const int whole = trial(0, -1);
+    for (int k = 1; k <= 3; ++k)
+        trial(k, whole * k / 4);
 }
 
 } // namespace

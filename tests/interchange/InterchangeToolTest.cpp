@@ -4,6 +4,9 @@
 #include "interchange/ContestReport.h"
 #include "library/Country.h"
 
+#include <QProcess>
+#include <sys/resource.h>
+
 namespace {
 
 class InterchangeToolTest : public EdiContest {
@@ -72,6 +75,10 @@ TEST_F(InterchangeToolTest, ArgumentsAndFailures) {
 }
 
 TEST_F(InterchangeToolTest, ImportPrintsTheCountOrTheFault) {
+    ASSERT_TRUE(contest.open(path));
+    contest.header.bands[3].Band = true; // 432 MHz
+    contest.writeDescriptor();
+    contest.close();
     const QString good = dir.filePath("in.adi");
     writeAll(good, "x<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1500<BAND:4>70CM<EOR>\r\n"
                    "<CALL:4>S5AB<QSO_DATE:8>20260502<TIME_ON:4>1501<FREQ:7>144.300<EOR>\r\n");
@@ -90,4 +97,50 @@ TEST_F(InterchangeToolTest, ImportPrintsTheCountOrTheFault) {
     ASSERT_EQ(band("432 MHz").size(), 1u);
     EXPECT_EQ(band("432 MHz")[0].Sent_QSO_number, 1);
     EXPECT_EQ(band("144 MHz")[2].Sent_QSO_number, 3);
+}
+
+// A record on a band the contest does not have would land where no window shows it.
+TEST_F(InterchangeToolTest, ImportRefusesABandOfAnotherContest) {
+    const QString file = dir.filePath("23cm.adi");
+    writeAll(file, "x<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1500<BAND:2>2M<EOR>\r\n"
+                   "<CALL:4>S5AB<QSO_DATE:8>20260502<TIME_ON:4>1501<BAND:4>23CM<EOR>\r\n");
+    const auto r = runTool({"adif-import", path, file}, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.lines(), QStringList{"Error: ADIF file 23cm.adi, line 3: 1,3 GHz is not a band "
+                                     "of this contest"});
+    ASSERT_TRUE(contest.open(path));
+    EXPECT_EQ(band("144 MHz").size(), 2u);
+    EXPECT_TRUE(band("1,3 GHz").empty());
+}
+
+// The file is read as a stream: a value of 96 MB that the import does not read is skipped,
+// never held, and the import needs far less memory than the file's size.
+TEST_F(InterchangeToolTest, ImportMemoryStaysBoundedWhateverTheFileSize) {
+    const QString file = dir.filePath("big.adi");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const qint64 size = 96LL * 1024 * 1024;
+        f.write("x<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>1500<BAND:2>2M<EOR>\r\n"
+                "<COMMENT:" +
+                QByteArray::number(size) + ">");
+        const QByteArray block(1024 * 1024, 'c');
+        for (qint64 written = 0; written < size; written += block.size())
+            ASSERT_EQ(f.write(block), block.size());
+        f.write("<CALL:4>S5AB<QSO_DATE:8>20260502<TIME_ON:4>1501<BAND:2>2M<EOR>\r\n");
+    }
+    // The tool may take 48 MB of data memory, half the file: holding the file would fail.
+    QProcess tool;
+    tool.setChildProcessModifier([] {
+        const rlimit limit{48 << 20, 48 << 20};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    tool.start(OSTRELOG_TOOL_PATH, {"--home", dir.path(), "adif-import", path, file});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    QFile::remove(file);
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(tool.readAllStandardOutput(), "Imported 2 QSO's\n");
+    ASSERT_TRUE(contest.open(path));
+    EXPECT_EQ(band("144 MHz").size(), 4u);
 }

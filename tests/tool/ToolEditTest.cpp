@@ -1,5 +1,9 @@
 #include "common/TestSupport.h"
 #include "core/Locator.h"
+#include "log/LogTable.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -169,4 +173,60 @@ TEST_F(ToolEditTest, NoteKeepsThirtyCharactersAndModeSetsItsReports) {
     EXPECT_EQ(r[8], "599");
     EXPECT_EQ(r[9], "599");
     EXPECT_EQ(r[remarks], forty.left(30)); // an edit leaves the note alone
+}
+
+// A number freed by a delete is never sent again: the next is the band's highest + 1.
+TEST_F(ToolEditTest, NumbersGoOnFromTheHighestAfterADelete) {
+    makeContest(0, {"Q1A JN76TO SSB", "Q2B JN86AA SSB", "Q3C JO60AA SSB"});
+    auto add = [this](const QString& call, const QString& time) {
+        return tool({"add", vhf, "--band", "144 MHz", "--mode", "SSB", "--call", call, "--rcvd-nr",
+                     "5", "--locator", "JN76TO", "--date", "2026-05-02", "--time", time});
+    };
+    ASSERT_EQ(tool({"delete", vhf, "--band", "144 MHz", "--nr", "1"}).exitCode, 0);
+    ASSERT_EQ(add("Q4D", "11:00").exitCode, 0);
+    ASSERT_EQ(tool({"delete", vhf, "--band", "144 MHz", "--nr", "3"}).exitCode, 0);
+    ASSERT_EQ(add("Q5E", "11:01").exitCode, 0);
+    QStringList stored;
+    for (const QStringList& r : rows())
+        stored << r[Call] + "#" + r[Nr];
+    EXPECT_EQ(stored, QStringList({"Q2B#2", "Q4D#4", "Q5E#5"}));
+    // Each number names one QSO: the edit reaches Q4D.
+    const ToolResult e = tool({"edit", vhf, "--band", "144 MHz", "--nr", "4", "--call", "Q4X"});
+    ASSERT_EQ(e.exitCode, 0) << e.out.toStdString();
+    EXPECT_EQ(rows()[1][Call], "Q4X");
+    // The other band counts on its own.
+    ASSERT_EQ(tool({"add", vhf, "--band", "432 MHz", "--mode", "SSB", "--call", "Q6F", "--rcvd-nr",
+                    "5", "--locator", "JN76TO", "--date", "2026-05-02", "--time", "11:02"})
+                  .exitCode,
+              0);
+    const QStringList seventy = tool({"list", vhf, "--band", "432 MHz"}).lines();
+    ASSERT_EQ(seventy.size(), 2);
+    EXPECT_EQ(seventy[1].split('\t')[Nr], "1");
+}
+
+// The tool's add, edit, note and delete meet the mirror table as the window does: a new QSO
+// is copied there, an edit corrects its copy, a note and a delete leave the copy alone.
+TEST_F(ToolEditTest, CommandsMeetTheMirrorOfTheOptionsBackupFolder) {
+    const QString backup = dir.filePath("backup");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    ASSERT_TRUE(QDir().mkpath(home));
+    TableEngine::create(QDir(backup).filePath("VHFBaza.dat"));
+    IniFile(QDir(home).filePath("Ostrelog.ini")).writeString("Backup", "BackupDirectory", backup);
+    makeContest(0, {"Q1A JN76TO SSB", "Q2B JN86AA SSB"});
+    auto mirror = [&] {
+        LogCursor m;
+        m.setTable(backup, "VHFBaza.dat");
+        m.open();
+        QStringList out;
+        for (const QsoRecord& r : m.rows())
+            out << QString("%1 %2 %3 %4").arg(r.Band).arg(r.Sent_QSO_number).arg(r.Call, r.Remarks);
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(mirror(), QStringList({"144 MHz 1 Q1A ", "144 MHz 2 Q2B "}));
+    ASSERT_EQ(tool({"edit", vhf, "--band", "144 MHz", "--nr", "1", "--call", "Q1X"}).exitCode, 0);
+    ASSERT_EQ(tool({"note", vhf, "--band", "144 MHz", "--nr", "2", "late"}).exitCode, 0);
+    ASSERT_EQ(tool({"delete", vhf, "--band", "144 MHz", "--nr", "2"}).exitCode, 0);
+    EXPECT_EQ(mirror(), QStringList({"144 MHz 1 Q1X ", "144 MHz 2 Q2B "}));
+    EXPECT_EQ(rows().size(), 1u);
 }

@@ -552,10 +552,12 @@ void T_Ostrelog::firstShow() {
     logForm_->setEntryFont(entryFont_);
     keyer_->start();
     contest_.close();
+    // The options are read before the contest reopens: it opens its mirror in their backup
+    // folder. They are applied below, in their order.
+    const QStringList warnings = options_.Load(settings_) + ports_.Load(settings_);
     const QString last = settings_.readString("Main", "LastOpened");
     if (!last.isEmpty()) openContest(last);
     logForm_->setMode(T_LogForm::Loading);
-    const QStringList warnings = options_.Load(settings_) + ports_.Load(settings_);
     keyer_->Load(settings_);
     applyOptions();
     applyPortSetup();

@@ -162,8 +162,9 @@ void T_LogForm::LoadForEdit() {
         }
         modeChange();
     } else {
-        // A mode the list does not offer loads as none.
-        Mode->clear();
+        // A mode the list does not offer (FT8 from ADIF, NONE from EDI) is shown and kept as
+        // stored: Enter must not erase it.
+        Mode->setText(r.Mode);
     }
     Sent_RST->setText(r.Sent_RST);
     Received_RST->setText(r.Received_RST);
@@ -204,18 +205,8 @@ void T_LogForm::EditByNumber() {
     const auto n = editNumberDialog_->execute(Sent_QSO_number->text().toInt() - 1);
     if (!n) return;
     LeaveBrowsing();
-    // The mirror is put on the same QSO so that the edit reaches its copy there; it holds
-    // every band, so the number alone could name another band's QSO.
-    if (contest_->mirrorOpen()) {
-        LogCursor& m = contest_->mirror();
-        const auto& rows = m.rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows.number(i, Col::Sent_QSO_number) == *n &&
-                rows.string(i, Col::Band) == currentBand()) {
-                m.setRecNo(int(i) + 1);
-                break;
-            }
-    }
+    // The mirror is put on the same QSO so that the edit reaches its copy there.
+    QsoPosting::PositionMirror(*contest_, currentBand(), *n);
     LogCursor& view = contest_->logTable;
     if (view.locate("Sent_QSO_number", *n)) {
         Grid->followCursor();

@@ -465,7 +465,7 @@ void T_LogForm::bandChange(bool fromList) {
         if (mode_ != Loading) updateScoreLine();
         Grid->setEnabled(true);
         Grid->reload();
-        Sent_QSO_number->setText(QString::number(contest_->logTable.recordCount() + 1));
+        Sent_QSO_number->setText(QString::number(QsoPosting::NextSentNumber(contest_->logTable)));
         if (options.autoNickname) chat_->AssignNickname(band);
         spots_->FollowBand(band);
         if (fromList) focusCall();
@@ -551,7 +551,7 @@ void T_LogForm::clockTick() {
                 ticks_ = 0;
                 refreshTables();
             }
-            const QString next = QString::number(contest_->logTable.recordCount() + 1);
+            const QString next = QString::number(QsoPosting::NextSentNumber(contest_->logTable));
             if (Sent_QSO_number->text() != next) Sent_QSO_number->setText(next);
         }
     }
@@ -1116,7 +1116,7 @@ void T_LogForm::afterRecordStored() {
     Grid->setEnabled(true);
     view.last();
     Grid->reload();
-    Sent_QSO_number->setText(QString::number(view.recordCount() + 1));
+    Sent_QSO_number->setText(QString::number(QsoPosting::NextSentNumber(view)));
     Mode->setText(ModeCombo->currentText());
     view.flush();
 }
