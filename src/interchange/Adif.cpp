@@ -4,6 +4,7 @@
 #include "core/Callsign.h"
 #include "log/ContestFile.h"
 #include "platform/Clock.h"
+#include "platform/FileWrite.h"
 #include "platform/Platform.h"
 #include "platform/Text8.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace Adif {
 
@@ -116,13 +116,8 @@ ExportResult exportBand(ContestFile& contest, const QString& band, const QString
         r.message = e.message;
         return r;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        r.message = f.errorString();
-        if (r.message.isEmpty()) r.message = "Cannot write " + path;
-        return r;
-    }
-    r.ok = true;
+    r.message = FileWrite::replace(path, text);
+    r.ok = r.message.isEmpty();
     return r;
 }
 
