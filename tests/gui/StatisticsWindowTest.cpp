@@ -507,10 +507,10 @@ TEST_F(StatisticsWindow, HeadingRaysPointAlongTheirBearing) {
     const HeadingGeometry g = HeadingDiagram(width, height);
     // One QSO to the north-east, its bearing well away from 45 degrees: sine and cosine
     // taken for each other would draw it mirrored about 45, north-down mirrored about 90.
-    const QString home = "JN76TO", worked = "KO31MM";
+    const QString home = "JN76TO", worked = "KN49MM";
     const int bearing = Azimuth(home, worked);
-    ASSERT_GT(bearing, 50);
-    ASSERT_LT(bearing, 70);
+    ASSERT_GT(bearing, 60);
+    ASSERT_LT(bearing, 75);
     QsoRecord q = qso("UR5A", "10:00", Distance(home, worked), 1, worked);
     const HeadingStats stats = HeadingPass({q}, home, 30, q.QSO_distance);
     QImage image(width, height, QImage::Format_RGB32);

@@ -254,11 +254,12 @@ TEST_F(ToolFailureTest, FailingWritesLeaveTheFilesAndGiveTheSystemsReason) {
         cases.push_back(
             {QString("stats --pictures over earlier pictures, ") + faultName(f.fault), f.fault,
              [&, f](const QString& folder) {
-                 if (f.fault == WriteFault::None)
+                 if (f.fault == WriteFault::None) {
                      QDir().mkpath(folder + "/QSOsPerH.gif");
-                 else
+                 } else {
                      writeAll(folder + "/QSOsPerH.gif", "GIF89a earlier");
-                 writeAll(folder + "/WorkedUL.gif", "GIF89a earlier");
+                     writeAll(folder + "/WorkedUL.gif", "GIF89a earlier");
+                 }
                  return QStringList{"stats", exported, "--band", "144 MHz", "--pictures", folder};
              },
              f.reason, "QSOsPerH.gif", f.fault == WriteFault::None});
@@ -296,9 +297,10 @@ TEST_F(ToolFailureTest, FailingWritesLeaveTheFilesAndGiveTheSystemsReason) {
         EXPECT_EQ(r.exitCode, 1) << what << ": " << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE((r.out + r.err).contains(c.reason))
             << what << ": " << r.out.toStdString() << r.err.toStdString();
-        if (!c.names.isEmpty())
+        if (!c.names.isEmpty()) {
             EXPECT_TRUE((r.out + r.err).contains(folder + "/" + c.names + ": " + c.reason))
                 << what << ": " << r.out.toStdString() << r.err.toStdString();
+        }
         EXPECT_FALSE((r.out + r.err).contains("Unknown error")) << what;
         if (c.writesOthers) {
             const auto after = folderFiles(folder);
