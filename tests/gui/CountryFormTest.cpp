@@ -344,13 +344,14 @@ TEST_F(CountryInStatisticsTest, AnUnreadableTableIsToldOnceInTheStatusLine) {
     // Cut inside its last entry.
     writeAll(tablePath(), Table.left(Table.size() - 4));
     T_Ostrelog w;
+    w.show();
     w.firstShow();
     w.openContest(contestPath());
     w.showStatistics();
     const QString told = w.logForm()->statusText();
     EXPECT_TRUE(told.startsWith("Country table not read (Country.dat line 6: the last entry is "
                                 "cut short (no line end))"))
-        << told.toStdString();
+        << told.toStdString() << " / " << prompter.messages.join("; ").toStdString();
     // The statistics still show, under no country.
     EXPECT_TRUE(w.statistika()->isVisible());
     EXPECT_EQ(prefixes(w), QStringList{""});

@@ -523,7 +523,13 @@ TEST_F(StatisticsWindow, HeadingRaysPointAlongTheirBearing) {
         return QPoint(g.cx + int(std::lround(fraction * g.radius * std::sin(a))),
                       g.cy - int(std::lround(fraction * g.radius * std::cos(a))));
     };
-    auto dark = [&](QPoint p) { return qGray(image.pixel(p)) < 128; };
+    // Within a pixel of the point: the ray's end is rounded, its pixels follow the line.
+    auto dark = [&](QPoint p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(image.pixel(p + QPoint(dx, dy))) < 128) return true;
+        return false;
+    };
     for (double fraction : {0.3, 0.7}) {
         EXPECT_TRUE(dark(at(bearing, fraction))) << fraction;
         EXPECT_FALSE(dark(at(90 - bearing, fraction))) << fraction;  // swapped
