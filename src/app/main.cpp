@@ -6,9 +6,12 @@
 #include "platform/gui/SoundSpeaker.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // A file-size limit fails a write with its reason instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const QStringList args = app.arguments();
     const int home = args.indexOf("--home");
     if (home >= 0 && home + 1 < args.size()) Platform::setHomeFolder(args[home + 1]);

@@ -5,6 +5,7 @@
 #include "log/ContestFile.h"
 #include "log/QsoPosting.h"
 #include "platform/Clock.h"
+#include "platform/FileWrite.h"
 #include "platform/Platform.h"
 #include "platform/Text8.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace Adif {
 
@@ -117,13 +117,8 @@ ExportResult exportBand(ContestFile& contest, const QString& band, const QString
         r.message = e.message;
         return r;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        r.message = f.errorString();
-        if (r.message.isEmpty()) r.message = "Cannot write " + path;
-        return r;
-    }
-    r.ok = true;
+    r.message = FileWrite::replace(path, text);
+    r.ok = r.message.isEmpty();
     return r;
 }
 

@@ -3,9 +3,9 @@
 #include "core/Bands.h"
 #include "library/Country.h"
 #include "log/ContestFile.h"
+#include "platform/FileWrite.h"
 #include "platform/Text8.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <map>
 
@@ -44,14 +44,10 @@ QByteArray encodeLines(const QStringList& lines) {
 }
 
 Result writeFile(const QString& path, const QByteArray& bytes) {
+    // Every byte reaches the disk before the old file is replaced; on failure it stays.
     Result r;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        r.message = f.errorString();
-        if (r.message.isEmpty()) r.message = "Cannot write " + path;
-        return r;
-    }
-    r.ok = true;
+    r.message = FileWrite::replace(path, bytes);
+    r.ok = r.message.isEmpty();
     return r;
 }
 

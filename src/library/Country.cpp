@@ -41,6 +41,9 @@ std::optional<CountryTable> CountryTable::load(const QString& path, QString* err
             header = true;
             continue;
         }
+        // Every line the table's writer makes ends in a line break: a last one without it is
+        // a file cut short, whose countries would silently go missing.
+        if (i == lines.size() - 1) return fail("the last entry is cut short (no line end)");
         const QStringList f = line.split('\t');
         if (f.size() < 3 || f[0].isEmpty() || f[1].isEmpty())
             return fail("expected prefix, base prefix and approval");

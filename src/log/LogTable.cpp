@@ -51,14 +51,23 @@ bool isInteger(Col c) {
 
 QString engineMessage(sqlite3* db) {
     QString m = QString::fromUtf8(sqlite3_errmsg(db));
-    // A refused write or open names the system's reason too ("No space left on device").
+    // A refused write or open names the file and the system's reason ("Cannot write
+    // /x/c.dat: No space left on device").
     const int rc = sqlite3_errcode(db) & 0xFF;
+    if (rc != SQLITE_FULL && rc != SQLITE_IOERR && rc != SQLITE_CANTOPEN && rc != SQLITE_READONLY &&
+        rc != SQLITE_PERM)
+        return m;
     // The engine keeps no errno for a full disk; it only ever means this one.
-    const int sys = rc == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db);
-    if (sys != 0 && (rc == SQLITE_FULL || rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN ||
-                     rc == SQLITE_READONLY || rc == SQLITE_PERM))
-        m += ": " + QString::fromLocal8Bit(std::strerror(sys));
-    return m;
+    int sys = rc == SQLITE_FULL ? ENOSPC : sqlite3_system_errno(db);
+    const char* file = sqlite3_db_filename(db, "main");
+    const QString path = file && *file ? QString::fromLocal8Bit(file) : QString();
+    // A table opened read-only refuses writes without asking the system: ask it now.
+    if (sys == 0 && rc == SQLITE_READONLY && file && *file && ::access(file, W_OK) != 0)
+        sys = errno;
+    if (path.isEmpty()) return sys ? m + ": " + QString::fromLocal8Bit(std::strerror(sys)) : m;
+    const QString verb = rc == SQLITE_CANTOPEN ? "open" : "write";
+    if (sys) return FileWrite::systemMessage(verb, path, sys);
+    return "Cannot " + verb + " " + path + ": " + m;
 }
 
 TableError::Kind kindOf(int rc) {

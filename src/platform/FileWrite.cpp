@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileWrite {
@@ -26,8 +27,13 @@ QByteArray tempName(const QString& path) {
 QString stage(const QString& path, const QByteArray& bytes) {
     if (QFileInfo(resolved(path)).isDir()) return systemMessage("write", path, EISDIR);
     const QByteArray tmp = tempName(path);
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new file follows the umask as any other program's would; a replaced one keeps the
+    // mode its owner gave it.
+    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return systemMessage("write", path, errno);
+    struct stat old;
+    if (::stat(QFile::encodeName(resolved(path)).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
     const char* p = bytes.constData();
     qint64 left = bytes.size();
     int error = 0;
@@ -66,6 +72,24 @@ void discard(const QString& path) {
 QString replace(const QString& path, const QByteArray& bytes) {
     const QString error = stage(path, bytes);
     return error.isEmpty() ? commit(path) : error;
+}
+
+QString makeFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return {};
+    // Made from the top down, so that the message names the level that failed.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QStringList parts = absolute.split('/', Qt::SkipEmptyParts);
+    QString at;
+    for (const QString& part : parts) {
+        at += "/" + part;
+        const QByteArray p = QFile::encodeName(at);
+        if (::mkdir(p.constData(), 0777) == 0) continue;
+        const int error = errno;
+        struct stat st;
+        if (error == EEXIST && ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        return systemMessage("create", at, error == EEXIST ? ENOTDIR : error);
+    }
+    return {};
 }
 
 QString remove(const QString& path) {

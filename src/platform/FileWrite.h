@@ -17,6 +17,10 @@ QString commit(const QString& path);
 void discard(const QString& path);
 // "Cannot <verb> <path>: <the system's reason for errno>".
 QString systemMessage(const QString& verb, const QString& path, int errnoValue);
+// Makes a folder and the folders above it; empty when it stands afterwards, else the
+// system's message for the level that could not be made ("Cannot create /x/y: Read-only
+// file system").
+QString makeFolder(const QString& path);
 // Removes a file; empty when it is gone afterwards, else the system's message.
 QString remove(const QString& path);
 } // namespace FileWrite

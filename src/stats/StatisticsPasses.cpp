@@ -34,7 +34,8 @@ HourlyResult HourlyRates(const std::vector<QsoRecord>& qsos) {
         bar.points = nearestInt(double(p) / 1000.0);
         bar.cumulativeQsos = cumulativeQsos;
         total += p;
-        bar.cumulativePoints = int(total / 1000);
+        // Rounded as the hour's own bar is, so that the first hour shows the same on both.
+        bar.cumulativePoints = nearestInt(double(total) / 1000.0);
         r.hours.push_back(bar);
         p = 0;
         c = 0;

@@ -17,7 +17,7 @@ struct HourBar {
     int qsos = 0;             // scoring QSOs of the hour
     int points = 0;           // their distance sum in thousands, rounded
     int cumulativeQsos = 0;   // QSO records (of any points) up to this hour
-    int cumulativePoints = 0; // running distance sum in thousands, fraction dropped
+    int cumulativePoints = 0; // running distance sum in thousands, rounded as points
 };
 
 struct HourlyResult {

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -106,6 +107,8 @@ void err(const QString& line) {
 
 int RunTool(QCoreApplication& app, const std::function<int()>& elsewhere) {
     QStringList args = app.arguments().mid(1);
+    // A file-size limit must fail the write with its reason, not kill the tool half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     static ConsolePrompter prompter;
     static SystemClock clock;
     Platform::setPrompter(&prompter);

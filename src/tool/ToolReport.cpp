@@ -12,17 +12,16 @@
 
 namespace {
 
+// ContestFile tells its own failures, in the program's words.
 bool openContest(ContestFile& contest, const QString& path) {
-    if (contest.open(path)) return true;
-    err("ostrelog-tool: cannot open contest " + path);
-    return false;
+    return contest.open(path);
 }
 
 // The commands that write one band of a contest to a file: they differ only in the writer.
 template <typename Write> int writeBandFile(QStringList& args, Write write) {
     const QString band = requireBand(args);
     const QString file = requireOption(args, "-o");
-    const QString path = takePositional(args, "contest file");
+    const QString path = takeReadableFile(args, "contest file");
     expectNoMore(args);
     ContestFile contest;
     if (!openContest(contest, path)) return 1;
@@ -40,8 +39,8 @@ const ToolRegistration adifExport{
 
 const ToolRegistration adifImport{
     {"adif-import", "adif-import CONTEST.vhf FILE.adi", [](QStringList& args) {
-         const QString path = takePositional(args, "contest file");
-         const QString file = takePositional(args, "ADIF file");
+         const QString path = takeReadableFile(args, "contest file");
+         const QString file = takeReadableFile(args, "ADIF file");
          expectNoMore(args);
          ContestFile contest;
          if (!openContest(contest, path)) return 1;

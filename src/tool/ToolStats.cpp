@@ -4,6 +4,7 @@
 #include "library/Country.h"
 #include "log/Contest.h"
 #include "log/ContestFile.h"
+#include "platform/FileWrite.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "stats/MapPictures.h"
@@ -80,7 +81,7 @@ bool writePictures(const QString& dir, const StatisticsRun& run) {
         const QString path = QDir(dir).filePath(T_Statistika::proposedFileName(page));
         QString error;
         if (WriteGif(image, path, &error)) continue;
-        err("ostrelog-tool: cannot write " + path + ": " + error);
+        err("ostrelog-tool: " + error);
         ok = false;
     }
     return ok;
@@ -92,13 +93,11 @@ const ToolRegistration stats{
          const QString band = requireOption(args, "--band");
          if (!FindBand(band)) throw UsageError{"unknown band: " + band};
          const auto pictures = takeOption(args, "--pictures");
-         const QString path = takePositional(args, "contest file");
+         const QString path = takeReadableFile(args, "contest file");
          expectNoMore(args);
          ContestFile contest;
-         if (!contest.open(path)) {
-             err("ostrelog-tool: cannot open contest " + path);
-             return 1;
-         }
+         // ContestFile tells its own failure, in the program's words.
+         if (!contest.open(path)) return 1;
          LogCursor rules;
          rules.setTable(contest.folder(), contest.tableName());
          rules.open();
@@ -117,8 +116,8 @@ const ToolRegistration stats{
          for (const QString& line : statisticsLines(run))
              out(line);
          if (!pictures) return 0;
-         if (!QDir().mkpath(*pictures)) {
-             err("ostrelog-tool: cannot create " + *pictures);
+         if (const QString error = FileWrite::makeFolder(*pictures); !error.isEmpty()) {
+             err("ostrelog-tool: " + error);
              return 1;
          }
          return writePictures(*pictures, run) ? 0 : 1;
@@ -141,8 +140,8 @@ const ToolRegistration mapPictures{
              err("ostrelog-tool: " + json + ": " + error);
              return 1;
          }
-         if (!QDir().mkpath(dir)) {
-             err("ostrelog-tool: cannot create " + dir);
+         if (const QString error = FileWrite::makeFolder(dir); !error.isEmpty()) {
+             err("ostrelog-tool: " + error);
              return 1;
          }
          int written = 0;
@@ -154,7 +153,7 @@ const ToolRegistration mapPictures{
                  const QString path = QDir(dir).filePath(field + ".gif");
                  if (!hasLand) continue;
                  if (!WriteGif(picture, path, &error)) {
-                     err("ostrelog-tool: cannot write " + path + ": " + error);
+                     err("ostrelog-tool: " + error);
                      return 1;
                  }
                  ++written;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <csignal>
+#include <sys/resource.h>
 
 QStringList ToolResult::lines() const {
     QStringList l = out.split('\n');
@@ -80,10 +82,6 @@ rm -rf "$d"/* "$d"/.[!.]* 2>/dev/null
 cp -a "$stash/." "$d/"
 rm -rf "$stash"
 exit $rc)";
-    static const char* sizeLimit = R"(d=$1; shift
-trap '' XFSZ
-ulimit -f 8 || exit 77
-exec "$@")";
     QStringList all;
     QString program = "unshare";
     switch (fault) {
@@ -103,14 +101,23 @@ exec "$@")";
             << "-c" << fullDisk;
         break;
     case WriteFault::FileSizeLimit:
-        program = "sh";
-        all << "-c" << sizeLimit;
         break;
     }
-    all << "sh" << folder << OSTRELOG_TOOL_PATH;
+    QProcess p;
+    if (fault == WriteFault::FileSizeLimit) {
+        // The limit is set in the tool's own process with the signal as the system leaves
+        // it (it kills by default): the tool has to turn the signal into a failed write.
+        program = OSTRELOG_TOOL_PATH;
+        p.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{64, 64};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    } else {
+        all << "sh" << folder << OSTRELOG_TOOL_PATH;
+    }
     if (!home.isEmpty()) all << "--home" << home;
     all << args;
-    QProcess p;
     p.start(program, all);
     p.waitForFinished(120000);
     ToolResult r;

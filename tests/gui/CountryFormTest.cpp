@@ -2,12 +2,16 @@
 // written to Country.dat, what is refused, and what is never written over.
 #include "app/gui/OstrelogUnit.h"
 #include "common/TestSupport.h"
+#include "core/Locator.h"
 #include "library/gui/CountryUnit.h"
 #include "library/gui/PrefixUnit.h"
+#include "log/ContestFile.h"
+#include "log/gui/LogUnit.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
+#include "stats/gui/StatistikaUnit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -266,4 +270,93 @@ TEST_F(CountryFormTest, TheDatabaseMenuOpensTheCountryForm) {
     }
     Platform::setFiles(nullptr);
     Platform::setClock(nullptr);
+}
+
+// The main window with a contest of one QSO with Q51ABC on 144 MHz.
+struct CountryInStatisticsTest : CountryFormTest {
+    ScriptedFileChooser files;
+    ManualClock clock;
+    void SetUp() override {
+        CountryFormTest::SetUp();
+        Platform::setFiles(&files);
+        Platform::setClock(&clock);
+        ContestFile c;
+        ASSERT_TRUE(c.create(contestPath()));
+        ASSERT_TRUE(c.open(contestPath()));
+        c.header.PCall = "S59ABC";
+        c.header.PWWL = "JN76TO";
+        c.header.bands[2].Band = true;
+        QsoRecord q;
+        q.Date = QDate(2026, 5, 2);
+        q.Time = QTime(10, 0);
+        q.Band = "144 MHz";
+        q.Mode = "SSB";
+        q.Sent_QSO_number = 1;
+        q.Call = "Q51ABC";
+        q.Received_WWL = "JN86AH";
+        q.QSO_distance = Distance("JN76TO", "JN86AH");
+        q.QSO_points = q.QSO_distance;
+        c.tekmovanjeTable.appendRecord(q);
+        c.writeDescriptor();
+        c.close();
+    }
+    void TearDown() override {
+        Platform::setFiles(nullptr);
+        Platform::setClock(nullptr);
+        CountryFormTest::TearDown();
+    }
+    QString contestPath() const { return home.filePath("c.vhf"); }
+    static QStringList prefixes(T_Ostrelog& w) {
+        QStringList l;
+        for (const PrefixRow& row : w.statistika()->run().prefixes)
+            l << row.prefix;
+        return l;
+    }
+};
+
+TEST_F(CountryInStatisticsTest, AnEditOfTheTableReachesTheNextShowing) {
+    writeAll(tablePath(), Table);
+    T_Ostrelog w;
+    w.firstShow();
+    w.openContest(contestPath());
+    w.showStatistics();
+    EXPECT_EQ(prefixes(w), QStringList{"Q5"});
+
+    // Q51 moves to another country in the country form.
+    T_CountryForm* countries = w.countryForm();
+    countries->show();
+    countries->setCurrentRow(1);
+    whenEditorOpens([](T_PrefixEditor* d) {
+        EXPECT_EQ(d->Edit_Prefix->text(), "Q51");
+        retype(d->Edit_BasePrefix, "QX");
+        QTest::mouseClick(d->Button_OK, Qt::LeftButton);
+    });
+    countries->Grid->setFocus();
+    QTest::keyClick(countries->Grid, Qt::Key_Return);
+    ASSERT_TRUE(editorSeen);
+    w.showStatistics();
+    EXPECT_EQ(prefixes(w), QStringList{"QX"});
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join("; ").toStdString();
+    w.close();
+}
+
+TEST_F(CountryInStatisticsTest, AnUnreadableTableIsToldOnceInTheStatusLine) {
+    // Cut inside its last entry.
+    writeAll(tablePath(), Table.left(Table.size() - 4));
+    T_Ostrelog w;
+    w.show();
+    w.firstShow();
+    w.openContest(contestPath());
+    w.showStatistics();
+    const QString told = w.logForm()->statusText();
+    EXPECT_TRUE(told.startsWith("Country table not read (Country.dat line 6: the last entry is "
+                                "cut short (no line end))"))
+        << told.toStdString() << " / " << prompter.messages.join("; ").toStdString();
+    // The statistics still show, under no country.
+    EXPECT_TRUE(w.statistika()->isVisible());
+    EXPECT_EQ(prefixes(w), QStringList{""});
+    w.logForm()->showStatus({});
+    w.showStatistics();
+    EXPECT_EQ(w.logForm()->statusText(), "");
+    w.close();
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -133,6 +134,26 @@ TEST_F(InterchangeMenuTest, SaveCommandsProposeTheirFileAndWriteIt) {
     }
     EXPECT_TRUE(fileLines(home.filePath("out.txt")).contains("14:01:00 - S51XY : big signal"));
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+}
+
+TEST_F(InterchangeMenuTest, AFailedWriteIsToldWithTheFileAndItsReason) {
+    addQso(1, "S51XY", "JN86AH", "big signal");
+    const struct {
+        const char* action;
+        const char* file;
+    } cases[] = {
+        {"ExportADIF", "blocked.adi"}, {"ContestReport", "blocked.rep"}, {"Notes", "blocked.txt"}};
+    for (const auto& c : cases) {
+        prompter.messages.clear();
+        // A folder stands where the file would go: the system refuses, nothing is replaced.
+        const QString blocked = home.filePath(c.file);
+        ASSERT_TRUE(QDir().mkpath(blocked + "/inside"));
+        run(c.action, blocked);
+        EXPECT_EQ(prompter.messages, QStringList{"Cannot write " + blocked + ": Is a directory"})
+            << c.action;
+        EXPECT_TRUE(QFileInfo(blocked + "/inside").isDir()) << c.action;
+        EXPECT_EQ(QDir(home.path()).entryList({"*.tmp~"}, QDir::Files), QStringList()) << c.action;
+    }
 }
 
 TEST_F(InterchangeMenuTest, AdifImportShowsTheQsosOrTheFault) {

@@ -1,5 +1,6 @@
 #include "common/HomeFixture.h"
 #include "common/TestSupport.h"
+#include "core/Locator.h"
 #include "library/Country.h"
 #include "platform/FileChooser.h"
 #include "platform/IniFile.h"
@@ -18,11 +19,13 @@
 #include <QDir>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -33,6 +36,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <sys/stat.h>
 
 namespace {
 
@@ -440,4 +444,152 @@ TEST_F(StatisticsWindow, WorkedMapLaysTheFieldsSideBySideAndMarksScoringLocators
     EXPECT_LT(marks, 30) << "one mark only: the zero-point QSO and the bad locator get none";
     // Too narrow for the second tile east: the mark is clipped.
     EXPECT_EQ(greenPixels(draw(1000)), 0);
+}
+
+TEST_F(StatisticsWindow, SavedPicturesKeepFlatColoursExactAndFollowTheUmask) {
+    T_Statistika w;
+    w.resize(800, 560);
+    ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const mode_t mask = ::umask(027);
+    const QString path = home.filePath("WorkedULFields.gif");
+    files.paths.push_back(path);
+    w.PageControlStatistics->setCurrentIndex(T_Statistika::TabWorkedULFIelds);
+    QTest::mouseClick(
+        w.findChild<QPushButton*>(QString("SaveAs%1").arg(T_Statistika::TabWorkedULFIelds)),
+        Qt::LeftButton);
+    ::umask(mask);
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ReadUser | QFile::WriteUser |
+                                                          QFile::ReadGroup);
+    const QImage expected =
+        w.pagePicture(T_Statistika::TabWorkedULFIelds).convertToFormat(QImage::Format_RGB32);
+    const QImage back = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(back.size(), expected.size());
+    // White stays white and the ramp's cells keep their colour: no dithering speckles.
+    int speckles = 0, flat = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb want = expected.pixel(x, y);
+            if (want != qRgb(255, 255, 255) && want != RampColour(100) && want != RampColour(50))
+                continue;
+            ++flat;
+            if (back.pixel(x, y) != want) ++speckles;
+        }
+    EXPECT_GT(flat, expected.width() * expected.height() / 2);
+    EXPECT_EQ(speckles, 0);
+}
+
+TEST_F(StatisticsWindow, WorkedSquaresStandNorthUpAndEastRight) {
+    const int width = 760, height = 500;
+    // Home JN76; JN77 lies one square north, JN86 one square east.
+    const WorkedSquaresResult squares = WorkedSquares(
+        {qso("S51A", "10:00", 80, 80, "JN77AA"), qso("S52A", "10:01", 90, 90, "JN86AA")});
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        DrawWorkedSquares(p, width, height, "JN76TO", squares);
+    }
+    const QFontMetrics fm(QFont("Arial", 12), &image);
+    const int w = fm.horizontalAdvance("MM00"), h = fm.height();
+    const int x0 = int(std::lround((width - w) / 2.0)), y0 = int(std::lround((height - h) / 2.0));
+    const QRgb worked = RampColour(100), white = qRgb(255, 255, 255);
+    // A pixel inside each neighbour's cell, clear of its name (bottom left corner).
+    EXPECT_EQ(image.pixel(x0 + 1, y0 - 2), worked);         // north: JN77
+    EXPECT_EQ(image.pixel(x0 + 1, y0 + h + h - 2), white);  // south: nothing
+    EXPECT_EQ(image.pixel(x0 + w + 1, y0 + h - 2), worked); // east: JN86
+    EXPECT_EQ(image.pixel(x0 - w + 1, y0 + h - 2), white);  // west: nothing
+}
+
+TEST_F(StatisticsWindow, HeadingRaysPointAlongTheirBearing) {
+    const int width = 760, height = 500;
+    const HeadingGeometry g = HeadingDiagram(width, height);
+    // One QSO to the north-east, its bearing well away from 45 degrees: sine and cosine
+    // taken for each other would draw it mirrored about 45, north-down mirrored about 90.
+    const QString home = "JN76TO", worked = "KN49MM";
+    const int bearing = Azimuth(home, worked);
+    ASSERT_GT(bearing, 60);
+    ASSERT_LT(bearing, 75);
+    QsoRecord q = qso("UR5A", "10:00", Distance(home, worked), 1, worked);
+    const HeadingStats stats = HeadingPass({q}, home, 30, q.QSO_distance);
+    QImage image(width, height, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        DrawHeadingPicture(p, width, height, stats);
+    }
+    auto at = [&](int degrees, double fraction) {
+        const double a = degrees * std::numbers::pi / 180.0;
+        return QPoint(g.cx + int(std::lround(fraction * g.radius * std::sin(a))),
+                      g.cy - int(std::lround(fraction * g.radius * std::cos(a))));
+    };
+    // Within a pixel of the point: the ray's end is rounded, its pixels follow the line.
+    auto dark = [&](QPoint p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(image.pixel(p + QPoint(dx, dy))) < 128) return true;
+        return false;
+    };
+    for (double fraction : {0.3, 0.7}) {
+        EXPECT_TRUE(dark(at(bearing, fraction))) << fraction;
+        EXPECT_FALSE(dark(at(90 - bearing, fraction))) << fraction;  // swapped
+        EXPECT_FALSE(dark(at(180 - bearing, fraction))) << fraction; // north-down
+        EXPECT_FALSE(dark(at(360 - bearing, fraction))) << fraction; // west
+    }
+}
+
+TEST_F(StatisticsWindow, HeadingTextsNeitherTouchNorReachTheDiagram) {
+    HeadingStats stats;
+    stats.angle = 180;
+    stats.best = {335, 359, 180};
+    stats.bestDistance = {123456, 23456, 3456};
+    stats.bestCount = {1234, 234, 34};
+    stats.totalDistance = 200000;
+    stats.max = 100;
+    stats.mid = 50;
+    QImage image(760, 500, QImage::Format_RGB32);
+    const std::vector<PlacedText> texts = HeadingTexts(stats);
+    QPainter p(&image);
+    const QFont font = HeadingTextFont(p.font(), texts, &image);
+    const std::vector<QRect> rects = TextRects(texts, QFontMetrics(font, &image));
+    ASSERT_EQ(rects.size(), texts.size());
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_LT(rects[i].right(), 160) << texts[i].text.toStdString();
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(rects[i].intersects(rects[j]))
+                << texts[i].text.toStdString() << " / " << texts[j].text.toStdString();
+    }
+}
+
+TEST_F(StatisticsWindow, WorkedSquaresLegendHasDistinctSteps) {
+    for (int m : {1, 3, 5, 9, 10, 11, 37}) {
+        const std::vector<LegendStep> steps = WorkedSquaresLegend(m);
+        ASSERT_EQ(int(steps.size()), std::min(m, 10)) << m;
+        QStringList labels;
+        for (const LegendStep& s : steps)
+            labels << s.label;
+        EXPECT_EQ(labels.removeDuplicates(), 0) << m << ": " << labels.join(", ").toStdString();
+        EXPECT_EQ(steps.back().percent, 100) << m;
+    }
+    // A small log: one step a count, in the colour its squares get.
+    const std::vector<LegendStep> three = WorkedSquaresLegend(3);
+    EXPECT_EQ(three[0].label, "1");
+    EXPECT_EQ(three[0].percent, 33);
+    EXPECT_EQ(three[2].label, "3");
+    EXPECT_TRUE(WorkedSquaresLegend(0).empty());
+}
+
+TEST_F(StatisticsWindow, PrefixTableFitsWithoutScrollingSideways) {
+    T_Statistika w;
+    ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
+    w.PageControlStatistics->setCurrentIndex(T_Statistika::TabQSOsByPrefix);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.QSOsByPrefixGrid->horizontalScrollBar()->maximum(), 0);
+    // Every column still shows its title.
+    const QFontMetrics fm(w.QSOsByPrefixGrid->horizontalHeader()->font());
+    for (int c = 0; c < w.QSOsByPrefixGrid->columnCount(); ++c)
+        EXPECT_GE(w.QSOsByPrefixGrid->columnWidth(c),
+                  fm.horizontalAdvance(w.QSOsByPrefixGrid->horizontalHeaderItem(c)->text()))
+            << c;
 }

@@ -236,3 +236,30 @@ TEST_F(ReportContest, NotesListTheRemarks) {
                      "========================================", "", "",
                      "09:05:07 - S51XY : QSB, asked for 432", "14:03:00 - DL1XX : sked 1296"}));
 }
+
+TEST_F(ReportContest, PercentagesAreSharesOfThePointsSumNotOfTheScore) {
+    // Type 1: the score is the points sum times two multipliers, the shares stay of the sum.
+    contest.header.ContestType = 1;
+    add(qso(1, "S51XY", "JN86AH", "SSB", 300));
+    add(qso(2, "9A1A", "JN76TO", "SSB", 100));
+    const QString file = dir.filePath("t.rep");
+    ASSERT_TRUE(ContestReport::writeReport(contest, "144 MHz", file, countries()).ok);
+    const QStringList l = fileLines(readAll(file));
+    const TContest s = [&] {
+        LogCursor rules;
+        rules.setTable(contest.folder(), contest.tableName());
+        rules.open();
+        ContestFile::setBandRange(rules, "144 MHz");
+        TContest t;
+        t.contestType = 1;
+        RebuildSummary(t, rules);
+        return t;
+    }();
+    ASSERT_EQ(s.multiplierCount, 2);
+    ASSERT_EQ(s.score, 2 * s.pointsSum);
+    const qsizetype at =
+        l.indexOf("QSO's/QRB:                           QSO's/DXCC      Pts   %Pts");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(l[at + 2].mid(37), "9A   1           100   25") << l[at + 2].toStdString();
+    EXPECT_EQ(l[at + 3].mid(37), "S5   1           300   75") << l[at + 3].toStdString();
+}

@@ -64,14 +64,22 @@ TEST_F(InterchangeToolTest, ArgumentsAndFailures) {
         {{"adif-export", path, "-o", out}, 2},
         {{"adif-export", path, "--band", "2m", "-o", out}, 2},
         {{"report", path, "--band", "144 MHz"}, 2},
-        {{"notes", dir.filePath("none.vhf"), "--band", "144 MHz", "-o", out}, 1},
+        // Files to read that are not there are bad arguments, told on stderr.
+        {{"notes", dir.filePath("none.vhf"), "--band", "144 MHz", "-o", out}, 2},
+        {{"adif-export", dir.filePath("none.vhf"), "--band", "144 MHz", "-o", out}, 2},
+        {{"adif-import", dir.filePath("none.vhf"), out}, 2},
         {{"adif-import", path}, 2},
-        {{"adif-import", path, dir.filePath("none.adi")}, 1},
+        {{"adif-import", path, dir.filePath("none.adi")}, 2},
         {{"report", path, "--band", "144 MHz", "-o", dir.filePath("no/such/dir/x.rep")}, 1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(runTool(c.args, dir.path()).exitCode, c.exitCode)
-            << c.args.join(' ').toStdString();
+    for (const auto& c : cases) {
+        const ToolResult r = runTool(c.args, dir.path());
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(r.out.isEmpty()) << c.args.join(' ').toStdString();
+            EXPECT_TRUE(r.err.startsWith("ostrelog-tool: ")) << c.args.join(' ').toStdString();
+        }
+    }
 }
 
 TEST_F(InterchangeToolTest, ImportPrintsTheCountOrTheFault) {

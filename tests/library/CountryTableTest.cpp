@@ -69,6 +69,11 @@ TEST(CountryTable, BadFilesAreRefusedWithTheLine) {
          "Country.dat line 2: expected prefix, base prefix and approval"},
         {"Prefix\tBasePrefix\tIARU_Approved\tCountry\r\n\r\nQ5\tQ5\tyes\tQ\r\n",
          "Country.dat line 3: approval must be 1 or 0"},
+        // A file cut inside its last entry: its countries would silently go missing.
+        {"Prefix\tBasePrefix\tIARU_Approved\tCountry\r\nQ5\tQ5\t1\tQland\r\nQ6\tQ6\t1\tQsta",
+         "Country.dat line 3: the last entry is cut short (no line end)"},
+        {"Prefix\tBasePrefix\tIARU_Approved\tCountry\r\nQ5\tQ5\t1\tQland\r\nQ6\tQ",
+         "Country.dat line 3: the last entry is cut short (no line end)"},
     };
     for (const auto& c : cases) {
         writeAll(path, c.bytes);

@@ -41,6 +41,14 @@ struct ToolFailureTest : ::testing::Test {
         if (command == "edi-export")
             return {"edi-export", vhf, "--band", band, "-o", dir.filePath("x.edi")};
         if (command == "edi-import") return {"edi-import", vhf, fixture("edi/LZ1DAF_144.edi")};
+        if (command == "adif-export" || command == "report" || command == "notes")
+            return {command, vhf, "--band", band, "-o", dir.filePath("x.out")};
+        if (command == "adif-import") {
+            writeAll(dir.filePath("in.adi"), "x<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502"
+                                             "<TIME_ON:4>1500<BAND:2>2M<EOR>\r\n");
+            return {"adif-import", vhf, dir.filePath("in.adi")};
+        }
+        if (command == "stats") return {"stats", vhf, "--band", band};
         return {command, vhf};
     }
 };
@@ -72,8 +80,9 @@ TEST_F(ToolFailureTest, ExitCodesFollowTheContract) {
         {old, 1, "Sorry wrong table version. Please upgrade table!"},
         {noIdx, 1, "Error opening file!"},
     };
-    const QStringList commands{"info",    "list",  "header",     "add",
-                               "partial", "score", "edi-export", "edi-import"};
+    const QStringList commands{"info",   "list",       "header",     "add",         "partial",
+                               "score",  "edi-export", "edi-import", "adif-export", "adif-import",
+                               "report", "notes",      "stats"};
     for (const QString& command : commands)
         for (const Kind& k : kinds) {
             const ToolResult r = tool(contestArgs(command, k.path));
@@ -95,6 +104,8 @@ TEST_F(ToolFailureTest, ExitCodesFollowTheContract) {
     const std::vector<QStringList> usage{
         {"edi-import", good, dir.filePath("none.edi")},
         {"edi-import", good, folder},
+        {"adif-import", good, dir.filePath("none.adi")},
+        {"adif-import", good, folder},
         {"library-import", dir.filePath("none.vhf")},
         {"library-import", folder},
         {"country-table", dir.filePath("none.dat"), dir.filePath("out.dat")},
@@ -117,23 +128,27 @@ TEST_F(ToolFailureTest, ExitCodesFollowTheContract) {
     // Nothing of that was written.
     EXPECT_FALSE(QFile::exists(dir.filePath("out.dat")));
     EXPECT_FALSE(QFile::exists(dir.filePath("x.edi")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.out")));
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 TEST_F(ToolFailureTest, FailingWritesLeaveTheFilesAndGiveTheSystemsReason) {
     struct Case {
-        const char* what;
+        QString what;
         WriteFault fault;
         // Prepares the folder; gives the command's arguments.
         std::function<QStringList(const QString& folder)> setUp;
-        QString reason; // in the output
+        QString reason;     // in the output
+        QString names = {}; // the file the message names, below the folder
+        // Files that could be written are (the other pictures); the earlier ones stay.
+        bool writesOthers = false;
     };
     const QString cty = Cty;
     const auto newArgs = [](const QString& vhf) {
         return QStringList{"new",       vhf,      "--call",  "Q9ZZ",
                            "--locator", "JN76TO", "--bands", "432 MHz"};
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"new over a contest in a read-only folder", WriteFault::ReadOnlyFolder,
          [&](const QString& f) {
              makeContest(f + "/c.vhf");
@@ -207,9 +222,64 @@ TEST_F(ToolFailureTest, FailingWritesLeaveTheFilesAndGiveTheSystemsReason) {
          },
          "Is a directory"},
     };
+    // Every command that writes a file of its own under every fault: the earlier file stays.
+    const struct {
+        QString command, file;
+    } writers[] = {
+        {"edi-export", "x.edi"}, {"adif-export", "x.adi"}, {"report", "x.rep"}, {"notes", "x.txt"}};
+    const struct {
+        WriteFault fault;
+        QString reason;
+    } faults[] = {{WriteFault::FullDisk, "No space left on device"},
+                  {WriteFault::ReadOnlyFolder, "Read-only file system"},
+                  {WriteFault::FileSizeLimit, "File too large"},
+                  {WriteFault::None, "Is a directory"}};
+    const QString exported = dir.filePath("w.vhf");
+    makeContest(exported);
+    for (const auto& w : writers)
+        for (const auto& f : faults)
+            cases.push_back({w.command + " over an earlier file, " + faultName(f.fault), f.fault,
+                             [&, w, f](const QString& folder) {
+                                 if (f.fault == WriteFault::None)
+                                     QDir().mkpath(folder + "/" + w.file);
+                                 else
+                                     writeAll(folder + "/" + w.file, "earlier file\r\n");
+                                 return QStringList{w.command, exported, "--band",
+                                                    "144 MHz", "-o",     folder + "/" + w.file};
+                             },
+                             f.reason, w.file});
+    // The pictures: each through its own temporary file; a folder in one picture's place
+    // leaves the others to be written.
+    for (const auto& f : faults)
+        cases.push_back(
+            {QString("stats --pictures over earlier pictures, ") + faultName(f.fault), f.fault,
+             [&, f](const QString& folder) {
+                 if (f.fault == WriteFault::None) {
+                     QDir().mkpath(folder + "/QSOsPerH.gif");
+                 } else {
+                     writeAll(folder + "/QSOsPerH.gif", "GIF89a earlier");
+                     writeAll(folder + "/WorkedUL.gif", "GIF89a earlier");
+                 }
+                 return QStringList{"stats", exported, "--band", "144 MHz", "--pictures", folder};
+             },
+             f.reason, "QSOsPerH.gif", f.fault == WriteFault::None});
+    // The log table itself: adif-import names the table file.
+    for (const auto& f : faults) {
+        if (f.fault == WriteFault::None) continue;
+        cases.push_back(
+            {QString("adif-import, ") + faultName(f.fault), f.fault,
+             [&](const QString& folder) {
+                 makeContest(folder + "/c.vhf");
+                 writeAll(dir.filePath("in.adi"),
+                          "x<EOH>\r\n<CALL:4>S5AA<QSO_DATE:8>20260502<TIME_ON:4>"
+                          "1500<BAND:2>2M<EOR>\r\n");
+                 return QStringList{"adif-import", folder + "/c.vhf", dir.filePath("in.adi")};
+             },
+             f.reason, "c.dat"});
+    }
     QStringList skipped;
     for (const Case& c : cases) {
-        if (QString(c.what).startsWith("country-table") && !QFile::exists(cty)) {
+        if (c.what.startsWith("country-table") && !QFile::exists(cty)) {
             skipped << QString(c.what) + ": no " + cty;
             continue;
         }
@@ -220,17 +290,28 @@ TEST_F(ToolFailureTest, FailingWritesLeaveTheFilesAndGiveTheSystemsReason) {
         const auto before = folderFiles(folder);
         const ToolResult r = runToolWithFault(c.fault, folder, args, home);
         if (r.exitCode == 77) {
-            skipped << QString(c.what) + ": " + r.err;
+            skipped << c.what + ": " + r.err;
             continue;
         }
-        EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.out.toStdString() << r.err.toStdString();
+        const std::string what = c.what.toStdString();
+        EXPECT_EQ(r.exitCode, 1) << what << ": " << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE((r.out + r.err).contains(c.reason))
-            << c.what << ": " << r.out.toStdString() << r.err.toStdString();
-        EXPECT_FALSE((r.out + r.err).contains("Unknown error")) << c.what;
-        EXPECT_EQ(folderFiles(folder), before) << c.what;
+            << what << ": " << r.out.toStdString() << r.err.toStdString();
+        if (!c.names.isEmpty()) {
+            EXPECT_TRUE((r.out + r.err).contains(folder + "/" + c.names + ": " + c.reason))
+                << what << ": " << r.out.toStdString() << r.err.toStdString();
+        }
+        EXPECT_FALSE((r.out + r.err).contains("Unknown error")) << what;
+        if (c.writesOthers) {
+            const auto after = folderFiles(folder);
+            for (const auto& [name, bytes] : before)
+                EXPECT_EQ(after.at(name), bytes) << what << ": " << name.toStdString();
+        } else {
+            EXPECT_EQ(folderFiles(folder), before) << what;
+        }
         // Subfolders stand where they stood.
         for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            EXPECT_TRUE(QFileInfo(folder + "/" + sub).isDir()) << c.what;
+            EXPECT_TRUE(QFileInfo(folder + "/" + sub).isDir()) << what;
     }
     if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("; ").toStdString();
 }

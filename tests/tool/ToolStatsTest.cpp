@@ -124,5 +124,6 @@ TEST_F(ToolStatsTest, PrintsThePassesAndWritesThePictures) {
     EXPECT_EQ(tool({"stats", vhf, "--band", "144 MHz", "--pictures", vhf}).exitCode, 1);
 
     EXPECT_EQ(tool({"stats", vhf, "--band", "9 MHz"}).exitCode, 2);
-    EXPECT_EQ(tool({"stats", dir.filePath("none.vhf"), "--band", "144 MHz"}).exitCode, 1);
+    // A contest file that is not there is a bad argument, as for every command.
+    EXPECT_EQ(tool({"stats", dir.filePath("none.vhf"), "--band", "144 MHz"}).exitCode, 2);
 }

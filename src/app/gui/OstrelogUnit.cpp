@@ -282,7 +282,7 @@ void T_Ostrelog::buildMenus() {
         focusCall();
     });
     addCommand(io, "ContestReport", "Contest report", [this] {
-        contestReportInteractive(contest_, logForm_->currentBand());
+        contestReportInteractive(contest_, logForm_->currentBand(), countryTable());
         focusCall();
     });
     addCommand(io, "Notes", "Notes", [this] {
@@ -509,9 +509,20 @@ void T_Ostrelog::showStatistics() {
     TContest summary;
     summary.contestType = std::uint8_t(contest_.header.scoringType());
     RebuildSummary(summary, rules);
-    if (!countries_) countries_ = std::make_unique<CountryTable>(CountryTable::loadShipped());
     statistika_->showStatistics(std::vector<QsoRecord>(rules.rows()), contest_.header.PWWL,
-                                summary.pointsSum, *countries_, contest_.folder());
+                                summary.pointsSum, countryTable(), contest_.folder());
+}
+
+const CountryTable& T_Ostrelog::countryTable() {
+    if (countries_) return *countries_;
+    QString error;
+    countries_ = std::make_unique<CountryTable>(CountryTable::loadShipped(&error));
+    // Said once, when the table is read; statistics and report then count no countries.
+    if (countries_->isEmpty())
+        logForm_->showStatus("Country table not read (" +
+                             (error.isEmpty() ? QString("no prefixes") : error) +
+                             "): QSOs are counted under no country");
+    return *countries_;
 }
 
 TTorvelDockGroup* T_Ostrelog::toolWindow(const QString& section) const {

@@ -163,6 +163,9 @@ class T_Ostrelog : public QMainWindow {
     void buildBroadcast();
     void applyBroadcast();
     void sendRadioInfo();
+    // The country table of the statistics and the report, read at its first use and again
+    // after an edit; an unreadable one is told once in the status line and counts as empty.
+    const CountryTable& countryTable();
 
     IniFile settings_;
     Options options_;

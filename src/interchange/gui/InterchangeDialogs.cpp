@@ -63,11 +63,11 @@ Adif::ImportResult importAdifInteractive(ContestFile& contest) {
     return r;
 }
 
-bool contestReportInteractive(ContestFile& contest, const QString& band) {
+bool contestReportInteractive(ContestFile& contest, const QString& band,
+                              const CountryTable& countries) {
     const auto path = chooseSave(contest, "Contest report", ContestReport::ReportFilter, "rep");
     if (!path) return false;
     // Without a country table the report still goes out, its prefix rows under no country.
-    const CountryTable countries = CountryTable::loadShipped();
     const auto r = ContestReport::writeReport(contest, band, *path, countries);
     return told(r.ok, r.message);
 }

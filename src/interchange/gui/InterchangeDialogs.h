@@ -4,6 +4,7 @@
 #include <QString>
 
 class ContestFile;
+class CountryTable;
 class QWidget;
 
 // The ADIF, report, notes and EDI-check commands of the main window's "Import/Export" menu:
@@ -16,7 +17,8 @@ bool exportAdifInteractive(ContestFile& contest, const QString& band);
 // Adif::importStatusText(result.qsoCount); a cancelled dialog gives ok false and no message.
 Adif::ImportResult importAdifInteractive(ContestFile& contest);
 // The contest report and the notes of the band; false when cancelled or failed.
-bool contestReportInteractive(ContestFile& contest, const QString& band);
+bool contestReportInteractive(ContestFile& contest, const QString& band,
+                              const CountryTable& countries);
 bool notesInteractive(ContestFile& contest, const QString& band);
 // Chooses any EDI file and shows its findings.
 void checkEdiInteractive(QWidget* parent);

@@ -13,6 +13,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QHeaderView>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QPainter>
@@ -198,6 +199,9 @@ T_Statistika::T_Statistika(QWidget* parent) : QWidget(parent, Qt::Window) {
     QSOsByPrefixGrid->setColumnCount(int(titles.size()));
     QSOsByPrefixGrid->setHorizontalHeaderLabels(titles);
     QSOsByPrefixGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Fourteen short columns share the page's width: no sideways scrolling.
+    QSOsByPrefixGrid->horizontalHeader()->setMinimumSectionSize(24);
+    QSOsByPrefixGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     pl->addWidget(QSOsByPrefixGrid);
     PageControlStatistics->addTab(prefixTab, PageCaptions[TabQSOsByPrefix]);
 
@@ -396,6 +400,5 @@ void T_Statistika::saveAs(Page page) {
     // A picture that did not reach the disk must not pass for saved.
     const QString file = withDefaultExtension(*path, "gif");
     QString error;
-    if (!WriteGif(pagePicture(page), file, &error))
-        Platform::prompter().showMessage("Cannot write " + file + ": " + error);
+    if (!WriteGif(pagePicture(page), file, &error)) Platform::prompter().showMessage(error);
 }

@@ -1,6 +1,7 @@
 #include "tool/ToolCommand.h"
 
 #include <QApplication>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -22,6 +23,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
 
 // Every command, the device, network and picture ones included.
 int main(int argc, char** argv) {
+    // Before anything writes (font caches too): a file-size limit fails a write, not the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     const auto app = makeApplication(argc, argv);
     return RunTool(*app, {});
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -42,6 +43,8 @@ int runFullTool(char** argv) {
 // the tool starts fast; everything else is answered by the full tool, run in this process's
 // place with the same arguments and streams.
 int main(int argc, char** argv) {
+    // Before anything writes (font caches too): a file-size limit fails a write, not the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Kept as given: the application may take arguments out of argv.
     std::vector<char*> given(argv, argv + argc + 1);
     const auto full = [&given] { return runFullTool(given.data()); };
