@@ -3,6 +3,7 @@
 #include "DockSite.h"
 #include "TorvelDockFormUnit.h"
 #include "platform/IniFile.h"
+#include "settings/SettingsReader.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -235,9 +236,9 @@ void TTorvelDockGroup::restoreLayout(const IniFile& ini, QWidget* main, const QR
     }
     QRect r = placedBounds();
     setAlwaysOnTop(false);
-    r = QRect(ini.readInteger(s, "FormLeft", r.left()), ini.readInteger(s, "FormTop", r.top()),
-              ini.readInteger(s, "FormWidth", r.width()),
-              ini.readInteger(s, "FormHeight", r.height()));
+    SettingsReader read(ini);
+    r = read.bounds(s, r, desktop());
+    SettingsReader::report(read.warnings());
     // A window never comes back too small to find and use.
     const QSize least = minimumSizeHint().expandedTo(QSize(60, titleHeight() + 20));
     r.setSize(r.size().expandedTo(least));

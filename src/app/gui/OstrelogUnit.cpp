@@ -33,6 +33,7 @@
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
+#include "settings/SettingsReader.h"
 #include "settings/gui/OptionsUnit.h"
 #include "settings/gui/PortSetupUnit.h"
 #include "settings/gui/TorvelColor.h"
@@ -100,6 +101,10 @@ QRect chatDesign() {
 T_Ostrelog::T_Ostrelog(QWidget* parent)
     : QMainWindow(parent), settings_(Platform::homeFolder() + "Ostrelog.ini") {
     setObjectName("Ostrelog");
+    // Before anything is written back: a write keeps only the lines that read as settings.
+    // What windows made before this one found is theirs, not this start's.
+    SettingsReader::takeReported();
+    SettingsReader::report(SettingsReader::checkFile(settings_.path()));
     // The operator's own entry font, when it ships beside the settings.
     const QString fontFile = Platform::homeFolder() + "T93Y.TTF";
     if (QFileInfo::exists(fontFile) && QFontDatabase::addApplicationFont(fontFile) >= 0)
@@ -546,7 +551,10 @@ void T_Ostrelog::firstShow() {
     const QString last = settings_.readString("Main", "LastOpened");
     if (!last.isEmpty()) openContest(last);
     logForm_->setMode(T_LogForm::Loading);
-    const QStringList warnings = options_.Load(settings_) + ports_.Load(settings_);
+    // The file itself and the windows' places first, as they were read.
+    QStringList warnings = SettingsReader::takeReported();
+    warnings += options_.Load(settings_) + ports_.Load(settings_);
+    warnings += KeyerStatusSettings().Load(settings_) + ports_.unknownPorts(serialPorts());
     keyer_->Load(settings_);
     applyOptions();
     applyPortSetup();
@@ -572,7 +580,11 @@ void T_Ostrelog::firstShow() {
 }
 
 void T_Ostrelog::openOptions(bool catPage) {
+    // The clock's own menu may have changed what it shows since the options were applied.
+    options_.clockShowTime = clock_->ShowTime->isChecked();
+    options_.clockShowQSONumber = clock_->ShowQSOnumber->isChecked();
     T_Options dialog(this);
+    dialog.setSoundDevices(micMixer_->cards());
     dialog.setOptions(options_);
     dialog.setBandName(logForm_->currentBand());
     if (catPage) dialog.showCatPage();
@@ -721,6 +733,9 @@ void T_Ostrelog::closeEvent(QCloseEvent* e) {
     saveToolWindows();
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
     if (shown_) {
+        // The clock keys are the clock menu's state.
+        options_.clockShowTime = clock_->ShowTime->isChecked();
+        options_.clockShowQSONumber = clock_->ShowQSOnumber->isChecked();
         options_.Save(settings_);
         ports_.Save(settings_);
     }

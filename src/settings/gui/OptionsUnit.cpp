@@ -186,8 +186,10 @@ QWidget* T_Options::buildCw() {
     form->addRow("Short pause ratio/dot*10", ShortPause);
     SpecialPauseChar = named(new QLineEdit, "SpecialPauseChar");
     SpecialPauseChar->setMaxLength(1);
-    connect(SpecialPauseChar, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (t.isEmpty()) SpecialPauseChar->setText("~");
+    // Left empty, it gets "~": only when the box is left, so that Backspace clears it for a
+    // new character.
+    connect(SpecialPauseChar, &QLineEdit::editingFinished, this, [this] {
+        if (SpecialPauseChar->text().isEmpty()) SpecialPauseChar->setText("~");
     });
     form->addRow("Short pause character", SpecialPauseChar);
     return page;
@@ -452,6 +454,18 @@ QWidget* T_Options::buildBackup() {
     return page;
 }
 
+void T_Options::setSoundDevices(const QStringList& cards) {
+    SoundDevice->clear();
+    SoundDevice->addItems(cards);
+    showSoundDevice();
+}
+
+void T_Options::showSoundDevice() {
+    // A card that is not plugged in now shows none, and the stored choice stays.
+    const int card = given_.soundDevice;
+    SoundDevice->setCurrentIndex(card >= 0 && card < SoundDevice->count() ? card : -1);
+}
+
 void T_Options::setOptions(const Options& o) {
     given_ = o;
     DefaultUL->setText(o.defaultUL);
@@ -483,7 +497,7 @@ void T_Options::setOptions(const Options& o) {
     CWStopAutoCQ->setChecked(o.stopAutoCQ);
 
     AutoMute->setChecked(o.autoMute);
-    SoundDevice->setCurrentIndex(o.soundDevice < SoundDevice->count() ? o.soundDevice : -1);
+    showSoundDevice();
     CheckMessagesByOperator->setChecked(o.messagesByOperator);
 
     CheckClockShowTime->setChecked(o.clockShowTime);
