@@ -49,9 +49,10 @@ void TTorvelDBGrid::RestoreColumns(const IniFile& ini, const QString& section) {
     std::vector<std::pair<int, int>> places; // position, column
     for (int n = 0; n < count; ++n) {
         const QString width = columnKey(n, "Width");
-        // A width of 0 or less was always left aside without a word.
-        if (ini.valueExists(section, width) && ini.readInteger(section, width, 1) > 0)
-            h->resizeSection(n, read.integer(section, width, h->sectionSize(n), 1, widest));
+        // A damaged width leaves the column as it is.
+        if (ini.valueExists(section, width))
+            if (const int w = read.integer(section, width, 0, 1, widest); w > 0)
+                h->resizeSection(n, w);
         const QString index = columnKey(n, "Index");
         if (ini.valueExists(section, index))
             places.emplace_back(read.integer(section, index, h->visualIndex(n), 0, count - 1), n);

@@ -314,10 +314,11 @@ TEST(SettingsReader, WindowBoundsBeyondTheDesktopAreDamaged) {
         EXPECT_EQ(read.bounds("QSOMap", current, desktop), c.expected) << c.key << "=" << c.value;
         const bool damaged = c.expected == current;
         ASSERT_EQ(read.warnings().size(), damaged ? 1 : 0) << c.key << "=" << c.value;
-        if (damaged)
+        if (damaged) {
             EXPECT_EQ(read.warnings()[0],
                       QString("Settings: [QSOMap] %1=%2 is not valid, the default is used")
                           .arg(c.key, c.value));
+        }
     }
 }
 
@@ -345,9 +346,10 @@ TEST(SettingsReader, AGarbageFileIsNamedOnce) {
     for (const auto& c : cases) {
         const QStringList s = SettingsReader::checkText(c.text, "Ostrelog.ini");
         ASSERT_EQ(s.size(), c.bad ? 1 : 0) << c.text.toStdString();
-        if (c.bad)
+        if (c.bad) {
             EXPECT_TRUE(s[0].contains(QString(": %1 of its lines").arg(c.bad)))
                 << s[0].toStdString();
+        }
     }
 }
 

@@ -573,7 +573,7 @@ Options T_Options::options() const {
     for (int i = 0; i < ListStatisticsToView->count(); ++i)
         o.statisticsVisible[i] = ListStatisticsToView->item(i)->checkState() == Qt::Checked;
     const int angle = numberOf(EditAntennaAngle, given_.antennaAngle);
-    o.antennaAngle = angle > 0 && angle <= 360 ? angle : given_.antennaAngle;
+    o.antennaAngle = StatisticsOptions::validAngle(angle) ? angle : given_.antennaAngle;
 
     o.oscillatorFreq = numberOf(EditTransverterOscilatorFreq, given_.oscillatorFreq);
     // A manufacturer or model that is not in the lists (a hand-edited file) stays as it was.
