@@ -77,13 +77,13 @@ quint32 SettingsReader::colour(const QString& section, const QString& key, quint
     return def;
 }
 
-QRect SettingsReader::bounds(const QString& section, const QRect& current, const QRect& desktop) {
+QRect SettingsReader::bounds(const QString& section, const QRect& current, const QRect& desktop,
+                             QSize least) {
+    const QSize largest = desktop.size().expandedTo(least).expandedTo(QSize(1, 1));
     const int left = integer(section, "FormLeft", current.left(), -FarthestPlace, FarthestPlace);
     const int top = integer(section, "FormTop", current.top(), -FarthestPlace, FarthestPlace);
-    const int width =
-        integer(section, "FormWidth", current.width(), 1, std::max(1, desktop.width()));
-    const int height =
-        integer(section, "FormHeight", current.height(), 1, std::max(1, desktop.height()));
+    const int width = integer(section, "FormWidth", current.width(), 1, largest.width());
+    const int height = integer(section, "FormHeight", current.height(), 1, largest.height());
     return QRect(left, top, width, height);
 }
 

@@ -22,9 +22,11 @@ class SettingsReader {
     // A colour as the decimal value 0x00BBGGRR.
     quint32 colour(const QString& section, const QString& key, quint32 def);
     // A window's FormLeft, FormTop, FormWidth and FormHeight; missing keys keep `current`. A
-    // size below 1 or beyond the desktop, or a place no screen can hold, keeps its current
-    // value and is named (a place merely off the desktop is the caller's to bring back).
-    QRect bounds(const QString& section, const QRect& current, const QRect& desktop);
+    // size below 1 or beyond the desktop (or beyond `least`, the window's own smallest size,
+    // on a desktop smaller than that), or a place no screen can hold, keeps its current value
+    // and is named (a place merely off the desktop is the caller's to bring back).
+    QRect bounds(const QString& section, const QRect& current, const QRect& desktop,
+                 QSize least = {});
 
     const QStringList& warnings() const { return warnings_; }
 

@@ -13,7 +13,7 @@ void RestoreFormLayout(const IniFile& ini, QWidget* form, const QString& section
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
     SettingsReader read(ini);
     const int state = read.integer(section, "FormWindowState", 0, 0, 2);
-    QRect r = read.bounds(section, form->geometry(), desktop);
+    QRect r = read.bounds(section, form->geometry(), desktop, form->minimumSizeHint());
     r.setWidth(std::max(form->minimumSizeHint().width(), r.width()));
     r.setHeight(std::max(form->minimumSizeHint().height(), r.height()));
     if (screen) r = KeepOnDesktop(r, desktop);

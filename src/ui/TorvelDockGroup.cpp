@@ -236,11 +236,11 @@ void TTorvelDockGroup::restoreLayout(const IniFile& ini, QWidget* main, const QR
     }
     QRect r = placedBounds();
     setAlwaysOnTop(false);
-    SettingsReader read(ini);
-    r = read.bounds(s, r, desktop());
-    SettingsReader::report(read.warnings());
     // A window never comes back too small to find and use.
     const QSize least = minimumSizeHint().expandedTo(QSize(60, titleHeight() + 20));
+    SettingsReader read(ini);
+    r = read.bounds(s, r, desktop(), least);
+    SettingsReader::report(read.warnings());
     r.setSize(r.size().expandedTo(least));
     r = KeepOnDesktop(r, desktop());
     if (TTorvelDockForm* h = host())

@@ -322,6 +322,16 @@ TEST(SettingsReader, WindowBoundsBeyondTheDesktopAreDamaged) {
     }
 }
 
+// A window whose own smallest size exceeds a small desktop may come back at that size.
+TEST(SettingsReader, AWindowsOwnSmallestSizeIsNoDamage) {
+    IniFile ini = IniFile::fromBytes("[_Ostrelog]\r\nFormWidth=1100\r\nFormHeight=700\r\n");
+    SettingsReader read(ini);
+    EXPECT_EQ(read.bounds("_Ostrelog", {0, 0, 800, 480}, {0, 0, 1024, 600}, {1100, 400}),
+              QRect(0, 0, 1100, 480));
+    ASSERT_EQ(read.warnings().size(), 1);
+    EXPECT_TRUE(read.warnings()[0].contains("FormHeight=700"));
+}
+
 // A file that is not a settings file at all (binary, foreign text) is said to be damaged once.
 TEST(SettingsReader, AGarbageFileIsNamedOnce) {
     QByteArray garbage(64 * 1024, '\0');
