@@ -8,7 +8,8 @@
 namespace Simulation {
 
 namespace {
-// Whole seconds that still fit the timer in ms; a negative pause means nothing.
+// Whole seconds that still fit the timer in ms. A pause of 0 or less means nothing: 0 would
+// post QSO after QSO without a pause, each with its synced write.
 std::optional<int> seconds(const QString& text, QString* error) {
     bool ok = false;
     const int s = text.trimmed().toInt(&ok);
@@ -16,8 +17,8 @@ std::optional<int> seconds(const QString& text, QString* error) {
         *error = "'" + text + "' is not a valid integer value";
         return std::nullopt;
     }
-    if (s < 0 || s > std::numeric_limits<int>::max() / 1000) {
-        *error = "'" + text + "' is not a valid pause: whole seconds from 0 are needed";
+    if (s < 1 || s > std::numeric_limits<int>::max() / 1000) {
+        *error = "'" + text + "' is not a valid pause: whole seconds from 1 are needed";
         return std::nullopt;
     }
     return s;

@@ -42,15 +42,6 @@ const QStringList& Options::StatisticsPages() {
     return pages;
 }
 
-const QStringList& Options::StatisticsKeys() {
-    // The keys keep their historic spelling: existing files use them.
-    static const QStringList keys{
-        "VisibleQSOsQRB",         "VisibleQSOh",           "VisiblePointsh",
-        "VisibleCumulateiveQSOh", "VisibleCumulativePTSh", "StatisticsByAzimuth",
-        "QSOsByPrefix",           "WorkedULFIelds",        "WorkedULmap"};
-    return keys;
-}
-
 QStringList Options::Load(const IniFile& ini) {
     const Options d;
     SettingsReader r(ini);
@@ -64,12 +55,16 @@ QStringList Options::Load(const IniFile& ini) {
 
     dxClusters.clear();
     const int count = r.integer("DXClusterList", "ClusterCount", 0, 0, 1000);
+    const int stored = r.integer("DXCluster", "DefaultDXCluster", -1, INT_MIN, INT_MAX);
+    // Blank entries are dropped; the default keeps pointing at the entry it named (none when
+    // it named a blank one).
+    defaultDXCluster = -1;
     for (int i = 1; i <= count; ++i) {
         const QString entry = r.text("DXClusterList", QString("Cluster%1").arg(i), {}, MaxText);
-        if (!entry.trimmed().isEmpty()) dxClusters << entry.trimmed();
+        if (entry.trimmed().isEmpty()) continue;
+        if (i - 1 == stored) defaultDXCluster = int(dxClusters.size());
+        dxClusters << entry.trimmed();
     }
-    defaultDXCluster = r.integer("DXCluster", "DefaultDXCluster", -1, INT_MIN, INT_MAX);
-    if (defaultDXCluster < 0 || defaultDXCluster >= dxClusters.size()) defaultDXCluster = -1;
     for (int n = 0; n < int(clusterButtons.size()); ++n) {
         const ClusterButton& b = d.clusterButtons[n];
         clusterButtons[n].text = r.text("DXClusterButtons", buttonKey(n, "Text"), b.text, MaxText);
@@ -99,8 +94,11 @@ QStringList Options::Load(const IniFile& ini) {
     clockShowQSONumber = r.boolean("Clock", "ShowQSONumber", d.clockShowQSONumber);
 
     for (int i = 0; i < int(statisticsVisible.size()); ++i)
-        statisticsVisible[i] = r.boolean("Statistics", StatisticsKeys()[i], true);
-    antennaAngle = r.integer("Statistics", "AntennaAngle", d.antennaAngle, 1, 360);
+        statisticsVisible[i] =
+            r.boolean("Statistics", StatisticsOptions::keys()[i], d.statisticsVisible[i]);
+    antennaAngle =
+        r.integer("Statistics", "AntennaAngle", d.antennaAngle, StatisticsOptions::MinAntennaAngle,
+                  StatisticsOptions::MaxAntennaAngle);
 
     oscillatorFreq =
         r.integer("CAT", "OscilatorFreq", d.oscillatorFreq, -MaxOscillatorFreq, MaxOscillatorFreq);
@@ -130,7 +128,8 @@ QStringList Options::Load(const IniFile& ini) {
     });
     rotatorPort = r.text("Rotator", "Port", d.rotatorPort, MaxText);
     autoIP = r.boolean("Network", "AutoIP", d.autoIP);
-    broadcast = r.text("Network", "Broadcast", d.broadcast, MaxText);
+    broadcast = r.text("Network", "Broadcast", d.broadcast, MaxText,
+                       [](const QString& a) { return a.isEmpty() || IsIPv4Address(a); });
     autoNickname = r.boolean("Network", "AutoNickName", d.autoNickname);
     nickname = r.text("Network", "Nickname", d.nickname, MaxText);
     messageSound = r.boolean("Network", "MessageSound", d.messageSound);
@@ -177,7 +176,7 @@ void Options::Save(IniFile& ini) const {
     ini.writeBool("Clock", "ShowQSONumber", clockShowQSONumber);
 
     for (int i = 0; i < int(statisticsVisible.size()); ++i)
-        ini.writeBool("Statistics", StatisticsKeys()[i], statisticsVisible[i]);
+        ini.writeBool("Statistics", StatisticsOptions::keys()[i], statisticsVisible[i]);
     ini.writeInteger("Statistics", "AntennaAngle", antennaAngle);
 
     ini.writeInteger("CAT", "OscilatorFreq", oscillatorFreq);

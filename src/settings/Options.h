@@ -6,6 +6,7 @@
 #include "BroadcastOptions.h"
 #include "keyer/KeyerMessages.h"
 #include "keyer/Morse.h"
+#include "stats/StatisticsOptions.h"
 
 class IniFile;
 
@@ -41,7 +42,7 @@ struct Options {
     bool clockShowTime = true;
     bool clockShowQSONumber = true;
     // Statistics: the pages shown, in the order of StatisticsPages
-    std::array<bool, 9> statisticsVisible{true, true, true, true, true, true, true, true, true};
+    std::array<bool, StatisticsOptions::PageCount> statisticsVisible = StatisticsOptions{}.visible;
     int antennaAngle = 30;
     // CAT
     int oscillatorFreq = 0; // kHz
@@ -83,14 +84,15 @@ struct Options {
 
     static std::array<ClusterButton, 10> DefaultClusterButtons();
     static QString DefaultBackupDirectory();
-    // The statistics pages as the options list them, and their keys.
+    // The statistics pages as the options list them (their keys: StatisticsOptions::keys()).
     static const QStringList& StatisticsPages();
-    static const QStringList& StatisticsKeys();
 
     // Missing keys give defaults; damaged ones give defaults and a line in the result.
     QStringList Load(const IniFile& ini);
     void Save(IniFile& ini) const;
 
+    // What the statistics window and the tool's statistics take.
+    StatisticsOptions statistics() const { return {statisticsVisible, antennaAngle}; }
     // The default cluster entry; empty when the index is outside the list.
     QString defaultCluster() const;
     // The CAT port speed for the model: the chosen rate when the model offers it, else the

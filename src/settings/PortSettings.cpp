@@ -77,6 +77,20 @@ int PortSettings::SpeakerDivisor(int hz) {
     return hz > 0 ? int(RoundHalfEven(1193180.0 / hz)) : 0;
 }
 
+QStringList PortSettings::unknownPorts(const QStringList& systemPorts) const {
+    QStringList warnings;
+    const auto check = [&](bool used, const char* key, const QString& value) {
+        bool isIndex = false;
+        const int index = value.toInt(&isIndex);
+        if (used && isIndex && index >= 0 && index >= systemPorts.size())
+            warnings << QString("Settings: [%1] %2=%3 names no serial port of this computer")
+                            .arg(Section, key, value);
+    };
+    check(rigConnected, "CATPort", catPort);
+    check(cwPort == Com, "CWComPort", QString::number(cwComPort));
+    return warnings;
+}
+
 QStringList KeyerStatusSettings::Load(const IniFile& ini) {
     const KeyerStatusSettings d;
     SettingsReader r(ini);

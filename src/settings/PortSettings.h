@@ -36,6 +36,9 @@ struct PortSettings {
     bool shared(const QStringList& systemPorts) const;
     // The keyer speaker's timer divisor for the tone; 0 for a frequency that gives none.
     static int SpeakerDivisor(int hz);
+    // A port in use given by an index that names no port of this machine ("CATPort=99"):
+    // a warning each. The value is kept: the adapter may be plugged in later.
+    QStringList unknownPorts(const QStringList& systemPorts) const;
 };
 
 struct KeyerStatusSettings {

@@ -7,6 +7,7 @@
 #include "platform/FileWrite.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
+#include "settings/Options.h"
 #include "stats/MapPictures.h"
 #include "stats/StatisticsOptions.h"
 #include "stats/StatisticsPictures.h"
@@ -105,8 +106,12 @@ const ToolRegistration stats{
          TContest summary;
          summary.contestType = std::uint8_t(contest.header.scoringType());
          RebuildSummary(summary, rules);
-         StatisticsOptions options;
-         options.Load(IniFile(Platform::homeFolder() + "Ostrelog.ini"));
+         // The window's own reading of the settings, with its limits; a damaged key is named.
+         Options settings;
+         for (const QString& warning :
+              settings.Load(IniFile(Platform::homeFolder() + "Ostrelog.ini")))
+             err(warning);
+         const StatisticsOptions options = settings.statistics();
          QString error;
          const CountryTable countries = CountryTable::loadShipped(&error);
          if (countries.isEmpty()) err(error.isEmpty() ? QString("no country table") : error);

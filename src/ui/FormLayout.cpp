@@ -2,22 +2,23 @@
 
 #include "DockRules.h"
 #include "platform/IniFile.h"
+#include "settings/SettingsReader.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 void RestoreFormLayout(const IniFile& ini, QWidget* form, const QString& section) {
-    const int state = ini.readInteger(section, "FormWindowState", 0);
-    QRect r(form->pos(), form->size());
-    r.setWidth(std::max(form->minimumSizeHint().width(),
-                        ini.readInteger(section, "FormWidth", r.width())));
-    r.setHeight(std::max(form->minimumSizeHint().height(),
-                         ini.readInteger(section, "FormHeight", r.height())));
-    r.moveTo(ini.readInteger(section, "FormLeft", r.left()),
-             ini.readInteger(section, "FormTop", r.top()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        r = KeepOnDesktop(r, screen->virtualGeometry());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    SettingsReader read(ini);
+    const int state = read.integer(section, "FormWindowState", 0, 0, 2);
+    QRect r = read.bounds(section, QRect(form->pos(), form->size()), desktop,
+                          form->minimumSizeHint());
+    r.setWidth(std::max(form->minimumSizeHint().width(), r.width()));
+    r.setHeight(std::max(form->minimumSizeHint().height(), r.height()));
+    if (screen) r = KeepOnDesktop(r, desktop);
+    SettingsReader::report(read.warnings());
     // The place is the frame's, as saved: a title bar kept on the desktop stays reachable.
     form->resize(r.size());
     form->move(r.topLeft());

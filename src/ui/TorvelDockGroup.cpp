@@ -3,6 +3,7 @@
 #include "DockSite.h"
 #include "TorvelDockFormUnit.h"
 #include "platform/IniFile.h"
+#include "settings/SettingsReader.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -284,11 +285,11 @@ void TTorvelDockGroup::restoreLayout(const IniFile& ini, QWidget* main, const QR
     }
     QRect r = placedBounds();
     setAlwaysOnTop(false);
-    r = QRect(ini.readInteger(s, "FormLeft", r.left()), ini.readInteger(s, "FormTop", r.top()),
-              ini.readInteger(s, "FormWidth", r.width()),
-              ini.readInteger(s, "FormHeight", r.height()));
     // A window never comes back too small to find and use.
     const QSize least = minimumSizeHint().expandedTo(QSize(60, titleHeight() + 20));
+    SettingsReader read(ini);
+    r = read.bounds(s, r, desktop(), least);
+    SettingsReader::report(read.warnings());
     r.setSize(r.size().expandedTo(least));
     r = KeepOnDesktop(r, desktop());
     if (TTorvelDockForm* h = host())

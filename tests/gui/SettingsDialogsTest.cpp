@@ -6,7 +6,9 @@
 #include "common/TestSupport.h"
 #include "keyer/gui/KeyerControl.h"
 #include "keyer/gui/SSBKeyerUnit.h"
+#include "log/gui/LogGrid.h"
 #include "log/gui/LogUnit.h"
+#include "platform/AlsaMicMixer.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
 #include "platform/HotKey.h"
@@ -17,7 +19,9 @@
 #include "settings/gui/PortSetupUnit.h"
 #include "settings/gui/TorvelColor.h"
 #include "stats/gui/StatistikaUnit.h"
+#include "ui/ClockUnit.h"
 #include "ui/OperatorUnit.h"
+#include "ui/TorvelDockGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -26,11 +30,14 @@
 #include <QDir>
 #include <QFontComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,7 +110,7 @@ TEST_F(SettingsDialogsTest, OptionsDialogShowsWhatTheFileHoldsAndGivesItBack) {
     typeInto(dialog.PauseBetweenWords, "7x2");
     typeInto(dialog.DashDotRatio, "");
     typeInto(dialog.SpecialPauseChar, "");
-    EXPECT_EQ(dialog.SpecialPauseChar->text(), "~");
+    EXPECT_EQ(dialog.SpecialPauseChar->text(), ""); // "~" comes when the box is left
     const Options back = dialog.options();
     EXPECT_EQ(back.defaultUL, "jn");
     EXPECT_EQ(back.cwRatios.pauseWords, 72);
@@ -495,4 +502,152 @@ TEST_F(SettingsDialogsTest, NetworkChatAddressAndNicknameFollowTheirBoxes) {
     // Ticked again, the band's name comes back at once.
     dialog.CheckAutoNickName->click();
     EXPECT_EQ(dialog.EditNickname->text(), "1,3 GHz");
+}
+
+// Backspace empties the pause character for a new one; a box left empty takes "~".
+TEST_F(SettingsDialogsTest, PauseCharacterTakesItsRuleWhenTheBoxIsLeft) {
+    T_Options dialog;
+    dialog.setOptions(Options{});
+    for (int i = 0; i < dialog.Pages->count(); ++i)
+        if (dialog.Pages->tabText(i) == "CW") dialog.Pages->setCurrentIndex(i);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit* box = dialog.SpecialPauseChar;
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), "");
+    QTest::keyClicks(box, "#");
+    EXPECT_EQ(box->text(), "#");
+    EXPECT_EQ(dialog.options().cwRatios.specialPause, '#');
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), "");
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->text(), "~");
+    EXPECT_EQ(dialog.options().cwRatios.specialPause, '~');
+}
+
+// "Sound device:" lists the mixer cards; the stored card is shown, and one not plugged in now
+// shows none and stays chosen.
+TEST_F(SettingsDialogsTest, SoundDeviceListsTheMixerCardsAndKeepsTheChoice) {
+    T_Options dialog;
+    Options o;
+    o.soundDevice = 1;
+    dialog.setSoundDevices({"HDA Intel PCH", "USB Audio CODEC"});
+    dialog.setOptions(o);
+    ASSERT_EQ(dialog.SoundDevice->count(), 2);
+    EXPECT_EQ(dialog.SoundDevice->currentText(), "USB Audio CODEC");
+    QTest::keyClick(dialog.SoundDevice, Qt::Key_Up);
+    EXPECT_EQ(dialog.SoundDevice->currentText(), "HDA Intel PCH");
+    EXPECT_EQ(dialog.options().soundDevice, 0);
+    o.soundDevice = 3;
+    dialog.setOptions(o);
+    EXPECT_EQ(dialog.SoundDevice->currentIndex(), -1);
+    EXPECT_EQ(dialog.options().soundDevice, 3);
+    // Cards listed after the options came in show the stored one too.
+    T_Options later;
+    later.setOptions(Options{});
+    later.setSoundDevices({"Loopback", "USB Audio CODEC"});
+    EXPECT_EQ(later.SoundDevice->currentText(), "Loopback");
+
+    // The main window offers the cards of the mixer that mutes the microphone.
+    T_Ostrelog w;
+    w.firstShow();
+    QStringList offered{"not opened"};
+    w.onDialog = [&](QDialog* d) {
+        auto* shown = qobject_cast<T_Options*>(d);
+        ASSERT_NE(shown, nullptr);
+        offered.clear();
+        for (int i = 0; i < shown->SoundDevice->count(); ++i)
+            offered << shown->SoundDevice->itemText(i);
+        QTimer::singleShot(0, shown, [shown] { shown->CloseButton->click(); });
+    };
+    w.openOptions(false);
+    EXPECT_EQ(offered, AlsaMicMixer().cards());
+}
+
+// The clock's menu is the live state of its two options: the dialog opens with it, closing
+// the dialog keeps it, and the file keeps it for the next start.
+TEST_F(SettingsDialogsTest, ClockMenuChoicesSurviveTheOptionsAndARestart) {
+    {
+        T_Ostrelog w;
+        w.show();
+        w.firstShow();
+        T_Clock* clock = w.clockWindow();
+        clock->ShowTime->trigger();
+        ASSERT_FALSE(clock->ShowTime->isChecked());
+        bool opened = false;
+        w.onDialog = [&](QDialog* d) {
+            auto* dialog = qobject_cast<T_Options*>(d);
+            ASSERT_NE(dialog, nullptr);
+            opened = true;
+            EXPECT_FALSE(dialog->CheckClockShowTime->isChecked());
+            EXPECT_TRUE(dialog->CheckClockShowQSONumber->isChecked());
+            QTimer::singleShot(0, dialog, [dialog] { dialog->CloseButton->click(); });
+        };
+        w.openOptions(false);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(clock->ShowTime->isChecked());
+        EXPECT_TRUE(clock->ShowQSOnumber->isChecked());
+        clock->ShowQSOnumber->trigger();
+        w.close();
+    }
+    {
+        const IniFile ini(iniPath());
+        EXPECT_EQ(ini.readString("Clock", "ShowTime"), "0");
+        EXPECT_EQ(ini.readString("Clock", "ShowQSONumber"), "0");
+    }
+    T_Ostrelog w;
+    w.firstShow();
+    EXPECT_FALSE(w.clockWindow()->ShowTime->isChecked());
+    EXPECT_FALSE(w.clockWindow()->ShowQSOnumber->isChecked());
+}
+
+// Sizes no desktop has and a column wider than the screen: the windows come at their own
+// sizes, the call field stays in sight, and the status line names the keys.
+TEST_F(SettingsDialogsTest, DamagedWindowSizesAndColumnWidthsOpenWithDefaultsAndAreNamed) {
+    {
+        IniFile ini(iniPath());
+        ini.writeString("ParitalCallSearch", "FormWidth", "2147483647");
+        ini.writeString("ParitalCallSearch", "FormHeight", "2147483647");
+        ini.writeBool("ParitalCallSearch", "Visible", true);
+        ini.writeString("QSOMap", "FormWidth", "2147483647");
+        ini.writeString("_Ostrelog", "FormWidth", "2147483647");
+        ini.writeString("_Ostrelog", "FormHeight", "2147483647");
+        ini.writeString("LogGrid", "Column[1].Width", "100000");
+    }
+    T_Ostrelog w;
+    w.show();
+    w.firstShow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect desk = QGuiApplication::primaryScreen()->virtualGeometry();
+    for (const QRect r :
+         {w.geometry(), w.partialGroup()->placedBounds(), w.toolWindow("QSOMap")->placedBounds()}) {
+        EXPECT_LE(r.width(), desk.width());
+        EXPECT_LE(r.height(), desk.height());
+    }
+    QLineEdit* call = w.logForm()->Call;
+    EXPECT_LE(w.logForm()->Grid->horizontalHeader()->sectionSize(1), desk.width());
+    EXPECT_LE(call->mapTo(w.logForm(), QPoint(call->width(), 0)).x(), desk.width());
+    const QString status = w.logForm()->StatusMessage->text();
+    EXPECT_TRUE(status.startsWith("Settings: [_Ostrelog] FormWidth=2147483647 is not valid"))
+        << status.toStdString();
+    EXPECT_TRUE(status.endsWith("(and 5 more)")) << status.toStdString();
+}
+
+// A settings file of garbage opens with the defaults and says so.
+TEST_F(SettingsDialogsTest, AGarbageSettingsFileIsNamed) {
+    QByteArray garbage(64 * 1024, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    writeAll(iniPath(), garbage);
+    T_Ostrelog w;
+    w.firstShow();
+    EXPECT_TRUE(
+        w.logForm()->StatusMessage->text().startsWith("Settings: Ostrelog.ini is damaged: "))
+        << w.logForm()->StatusMessage->text().toStdString();
+    EXPECT_EQ(w.options().defaultUL, "JN");
 }

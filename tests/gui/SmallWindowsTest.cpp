@@ -7,6 +7,7 @@
 #include "ui/KeyboardShortcutsUnit.h"
 #include "ui/RecentListUnit.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +139,47 @@ TEST_F(DockLayoutTest, AltHShowsTheShortcutCardAnyKeyClosesItAndTheCallHasTheFoc
     EXPECT_TRUE(rotatorTexts.contains("Antenna rotator"));
     EXPECT_TRUE(rotatorTexts.contains("Alt+F12"));
     EXPECT_TRUE(rotatorTexts.contains("Ctrl+F12"));
+}
+
+// The card as the operator reads it: every row of both groups, in order, key beside action.
+TEST(ShortcutCard, ShowsTheWholeTableInOrder) {
+    const QStringList expected = {
+        "Log editing",
+        "Space/TAB | = next field",
+        "Enter | = post QSO",
+        "Alt+M | = change mode",
+        "Alt+B | = change band",
+        ", (comma) | = RST sent",
+        ". (dot) | = RST rcvd",
+        "Alt+E | = edit QSO",
+        "Alt+W/F11 | = clear line",
+        "Alt+N | = add a note",
+        "CW/Voice keyer",
+        "F1..F10 | = play/key message under F*",
+        "shift+F1..F10 | = record/set message under F*",
+        "ESC | = stops rec/sending message",
+        "CapsLock | = toggle PTT ON/OFF",
+        "Alt+U/UP | = QRQ",
+        "Alt+D/DOWN | = QRS",
+        "Alt+R | = toggle repeat ON/OFF",
+        "Alt+T | = tune",
+        "Alt+Y | = toggle CW/SSB monitor ON/OFF",
+    };
+    T_KeyboardShortcuts card;
+    auto* grid = qobject_cast<QGridLayout*>(card.layout());
+    ASSERT_NE(grid, nullptr);
+    QStringList shown;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QLayoutItem* left = grid->itemAtPosition(row, 0);
+        QLayoutItem* right = grid->itemAtPosition(row, 1);
+        const auto text = [](QLayoutItem* item) {
+            auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+            return label ? label->text() : QString("?");
+        };
+        // A group's title spans both columns.
+        shown << (left == right ? text(left) : text(left) + " | " + text(right));
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(DockLayoutTest, AboutBoxShowsTheVersionLine) {

@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
+#include "settings/Options.h"
 #include "stats/StatisticsPictures.h"
 #include "stats/gui/QSOMapUnit.h"
 #include "stats/gui/StatistikaUnit.h"
@@ -234,10 +235,10 @@ TEST_F(StatisticsWindow, SpaceAndAltSWalkTheVisiblePagesEscCloses) {
     IniFile settings(home.filePath("Ostrelog.ini"));
     settings.writeBool("Statistics", "VisiblePointsh", false);
     settings.writeBool("Statistics", "QSOsByPrefix", false);
-    StatisticsOptions options;
+    Options options;
     options.Load(settings);
     T_Statistika w;
-    w.applyOptions(options);
+    w.applyOptions(options.statistics());
     ASSERT_TRUE(w.showStatistics(band(), "JN76TO", 1400, countries(), home.path()));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

@@ -15,7 +15,7 @@ TEST(SimulationTest, PausesLieBetweenTheFieldsInEitherOrder) {
         {"5", "20", 5000, 19999},
         {"20", "5", 5000, 19999}, // a min above max swaps the ends
         {"7", "7", 7000, 7000},
-        {" 0", "1 ", 0, 999},
+        {" 1", "2 ", 1000, 1999},
     };
     for (const Case& c : cases) {
         std::mt19937 random(42);
@@ -45,8 +45,12 @@ TEST(SimulationTest, AFieldThatIsNoPauseGivesNone) {
         {"x", "20", "'x' is not a valid integer value"},
         {"5", "", "'' is not a valid integer value"},
         {"5", "2.5", "'2.5' is not a valid integer value"},
-        {"-1", "20", "'-1' is not a valid pause: whole seconds from 0 are needed"},
-        {"5", "9999999", "'9999999' is not a valid pause: whole seconds from 0 are needed"},
+        {"-1", "20", "'-1' is not a valid pause: whole seconds from 1 are needed"},
+        {"5", "9999999", "'9999999' is not a valid pause: whole seconds from 1 are needed"},
+        // No pause at all would re-arm at once, one synced write after the other.
+        {"0", "0", "'0' is not a valid pause: whole seconds from 1 are needed"},
+        {"0", "20", "'0' is not a valid pause: whole seconds from 1 are needed"},
+        {"5", " 0", "' 0' is not a valid pause: whole seconds from 1 are needed"},
     };
     for (const Case& c : cases) {
         std::mt19937 random(1);

@@ -1,9 +1,11 @@
 #include "settings/Options.h"
 #include "platform/IniFile.h"
 #include "settings/PortSettings.h"
+#include "settings/SettingsReader.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 // Every option away from its default, so that a key that is not written or not read shows.
@@ -171,6 +173,9 @@ TEST(Options, GarbageValuesGiveDefaultsAndAWarning) {
         {"DXClusterList", "ClusterCount", "-2"},
         {"DXClusterButtons", "Button1Text", longText},
         {"SSB", "SoundDevice", "9999999999"},
+        {"Network", "Broadcast", "999.999.999.999"},
+        {"Network", "Broadcast", "10.1.2"},
+        {"Statistics", "AntennaAngle", "0"},
     };
     for (const auto& c : cases) {
         IniFile ini = IniFile::fromBytes({});
@@ -200,6 +205,188 @@ TEST(Options, GarbageValuesGiveDefaultsAndAWarning) {
     KeyerStatusSettings k;
     EXPECT_EQ(k.Load(ini).size(), 2);
     EXPECT_EQ(k, KeyerStatusSettings{});
+    const struct {
+        const char *key, *value;
+    } keyer[] = {{"CWSpeed", "4"}, {"CWSpeed", "71"}, {"AutoRepeatPause", "-1"}};
+    for (const auto& c : keyer) {
+        IniFile one = IniFile::fromBytes({});
+        one.writeString("KeyerStatus", c.key, c.value);
+        KeyerStatusSettings read;
+        const QStringList warnings = read.Load(one);
+        EXPECT_EQ(read, KeyerStatusSettings{}) << c.key << "=" << c.value;
+        ASSERT_EQ(warnings.size(), 1) << c.key << "=" << c.value;
+        EXPECT_TRUE(warnings[0].contains(QString(c.key) + "=" + c.value));
+    }
+}
+
+// A boolean other than 0 and 1 reads as true, as the file was always read, and is named.
+TEST(Options, BooleansOtherThanZeroAndOneAreNamed) {
+    const struct {
+        const char *section, *key, *value;
+    } cases[] = {{"General", "BringToCallGlobaly", "2"},
+                 {"Backup", "EnableBackup", "-1"},
+                 {"Network", "AutoIP", "7"},
+                 {"KeyerStatus", "AutoRepeat", "2"}};
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::fromBytes({});
+        ini.writeString(c.section, c.key, c.value);
+        Options o;
+        KeyerStatusSettings k;
+        const QStringList warnings = o.Load(ini) + k.Load(ini);
+        ASSERT_EQ(warnings.size(), 1) << c.key;
+        EXPECT_EQ(warnings[0], QString("Settings: [%1] %2=%3 is not 0 or 1, it is read as 1")
+                                   .arg(c.section, c.key, c.value));
+    }
+    IniFile ini = IniFile::fromBytes("[General]\r\nBringToCallGlobaly=2\r\n"
+                                     "[KeyerStatus]\r\nAutoRepeat=-1\r\n");
+    Options o;
+    o.Load(ini);
+    EXPECT_TRUE(o.bringToCallGlobaly);
+    KeyerStatusSettings k;
+    k.Load(ini);
+    EXPECT_TRUE(k.autoRepeat);
+}
+
+// A port in use given by an index that names no port here is named, and kept for the day the
+// adapter is back; a name (the program offers it) and a port not in use say nothing.
+TEST(PortSettings, AnIndexBeyondTheMachinesPortsIsNamed) {
+    const QStringList system{"/dev/ttyS0", "/dev/ttyUSB0"};
+    const struct {
+        bool rig;
+        const char* cat;
+        int cwPort, cwCom;
+        QStringList expected;
+    } cases[] = {
+        {true,
+         "99",
+         0,
+         0,
+         {"Settings: [_PortSetup] CATPort=99 names no serial port of this computer"}},
+        {false, "99", 0, 0, {}},
+        {true, "1", 0, 0, {}},
+        {true, "/dev/ttyACM7", 0, 0, {}},
+        {false,
+         "-1",
+         PortSettings::Com,
+         2,
+         {"Settings: [_PortSetup] CWComPort=2 names no serial port of this computer"}},
+        {false, "-1", PortSettings::Lpt, 2, {}},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::fromBytes({});
+        ini.writeBool("_PortSetup", "RigConnected", c.rig);
+        ini.writeString("_PortSetup", "CATPort", c.cat);
+        ini.writeInteger("_PortSetup", "CWPort", c.cwPort);
+        ini.writeInteger("_PortSetup", "CWComPort", c.cwCom);
+        PortSettings p;
+        EXPECT_TRUE(p.Load(ini).isEmpty()) << c.cat;
+        EXPECT_EQ(p.unknownPorts(system), c.expected) << c.cat;
+        EXPECT_EQ(p.catPort, c.cat);
+    }
+}
+
+// A window's size beyond the desktop or below 1, or a place no screen has, is damaged: that
+// key keeps the window's own value and is named. A place just off the desktop is not.
+TEST(SettingsReader, WindowBoundsBeyondTheDesktopAreDamaged) {
+    const QRect desktop(0, 0, 1920, 1080);
+    const QRect current(100, 50, 400, 300);
+    const struct {
+        const char *key, *value;
+        QRect expected;
+    } cases[] = {
+        {"FormWidth", "2147483647", current},
+        {"FormHeight", "2147483647", current},
+        {"FormWidth", "1921", current},
+        {"FormHeight", "0", current},
+        {"FormWidth", "-5", current},
+        {"FormLeft", "2147483647", current},
+        {"FormTop", "-2147483648", current},
+        {"FormTop", "9999999999", current},
+        {"FormWidth", "1920", {100, 50, 1920, 300}},
+        {"FormHeight", "1", {100, 50, 400, 1}},
+        {"FormLeft", "100000", {100000, 50, 400, 300}}, // brought back by the window
+        {"FormTop", "-40", {100, -40, 400, 300}},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::fromBytes({});
+        ini.writeString("QSOMap", c.key, c.value);
+        SettingsReader read(ini);
+        EXPECT_EQ(read.bounds("QSOMap", current, desktop), c.expected) << c.key << "=" << c.value;
+        const bool damaged = c.expected == current;
+        ASSERT_EQ(read.warnings().size(), damaged ? 1 : 0) << c.key << "=" << c.value;
+        if (damaged) {
+            EXPECT_EQ(read.warnings()[0],
+                      QString("Settings: [QSOMap] %1=%2 is not valid, the default is used")
+                          .arg(c.key, c.value));
+        }
+    }
+}
+
+// A window whose own smallest size exceeds a small desktop may come back at that size.
+TEST(SettingsReader, AWindowsOwnSmallestSizeIsNoDamage) {
+    IniFile ini = IniFile::fromBytes("[_Ostrelog]\r\nFormWidth=1100\r\nFormHeight=700\r\n");
+    SettingsReader read(ini);
+    EXPECT_EQ(read.bounds("_Ostrelog", {0, 0, 800, 480}, {0, 0, 1024, 600}, {1100, 400}),
+              QRect(0, 0, 1100, 480));
+    ASSERT_EQ(read.warnings().size(), 1);
+    EXPECT_TRUE(read.warnings()[0].contains("FormHeight=700"));
+}
+
+// A file that is not a settings file at all (binary, foreign text) is said to be damaged once.
+TEST(SettingsReader, AGarbageFileIsNamedOnce) {
+    QByteArray garbage(64 * 1024, '\0');
+    std::mt19937 random(35);
+    for (char& b : garbage)
+        b = char(random());
+    const QStringList said = SettingsReader::checkText(garbage, "Ostrelog.ini");
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith("Settings: Ostrelog.ini is damaged: ")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("(the first is line 1)")) << said[0].toStdString();
+    const struct {
+        QByteArray text;
+        int bad;
+    } cases[] = {
+        {"", 0},
+        {"; comment\r\n\r\n[General]\r\nDefaultUL=JN\r\n[Empty]\r\n", 0},
+        {"[General]\nDefaultUL=JN\n\tKey = value with = sign\n", 0},
+        {"DefaultUL=JN\r\n[General]\r\n", 1},        // a key before any section
+        {"[General]\r\njust words\r\n[Half\r\n", 2}, // no "=", an open bracket
+        {"[General]\r\nKey=va\x01lue\r\n", 1},       // a control character
+    };
+    for (const auto& c : cases) {
+        const QStringList s = SettingsReader::checkText(c.text, "Ostrelog.ini");
+        ASSERT_EQ(s.size(), c.bad ? 1 : 0) << c.text.toStdString();
+        if (c.bad) {
+            EXPECT_TRUE(s[0].contains(QString(": %1 of its lines").arg(c.bad)))
+                << s[0].toStdString();
+        }
+    }
+}
+
+TEST(Options, BlankClusterEntriesKeepTheDefaultOnItsEntry) {
+    const struct {
+        QStringList stored;
+        int storedDefault;
+        QStringList list;
+        int expected;
+    } cases[] = {
+        {{"", "a:23", "b:23"}, 2, {"a:23", "b:23"}, 1},
+        {{"a:23", "  ", "b:23", "c:23"}, 3, {"a:23", "b:23", "c:23"}, 2},
+        {{"a:23", "", "b:23"}, 0, {"a:23", "b:23"}, 0},
+        {{"a:23", "", "b:23"}, 1, {"a:23", "b:23"}, -1}, // it named a blank entry
+        {{"a:23", "b:23"}, 2, {"a:23", "b:23"}, -1},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = IniFile::fromBytes({});
+        ini.writeInteger("DXClusterList", "ClusterCount", int(c.stored.size()));
+        for (int i = 0; i < c.stored.size(); ++i)
+            ini.writeString("DXClusterList", QString("Cluster%1").arg(i + 1), c.stored[i]);
+        ini.writeInteger("DXCluster", "DefaultDXCluster", c.storedDefault);
+        Options o;
+        o.Load(ini);
+        EXPECT_EQ(o.dxClusters, c.list) << c.storedDefault;
+        EXPECT_EQ(o.defaultDXCluster, c.expected) << c.stored.join('|').toStdString();
+    }
 }
 
 TEST(Options, EmptyPauseCharacterReadsAsTilde) {

@@ -2,6 +2,7 @@
 
 #include "core/Locator.h"
 #include "platform/IniFile.h"
+#include "settings/Options.h"
 #include "stats/StatisticsOptions.h"
 
 #include <gtest/gtest.h>
@@ -242,25 +243,38 @@ TEST(MapPlacement, QsoMapStretchAndWorkedMapTiles) {
     EXPECT_EQ(NeighbourField("AA", 0, -1), "");
 }
 
+// The statistics options come through the settings' one reader, with its limits.
 TEST(StatisticsOptions, DefaultsAndRoundTrip) {
     IniFile empty = IniFile::fromBytes({});
-    StatisticsOptions o;
-    o.visible.fill(false);
-    o.antennaAngle = 5;
-    o.Load(empty);
+    Options settings;
+    settings.statisticsVisible.fill(false);
+    settings.antennaAngle = 5;
+    settings.Load(empty);
+    StatisticsOptions o = settings.statistics();
     for (bool v : o.visible)
         EXPECT_TRUE(v);
     EXPECT_EQ(o.antennaAngle, 30);
 
     IniFile ini = IniFile::fromBytes("[Statistics]\r\nQSOsByPrefix=0\r\nAntennaAngle=45\r\n");
-    o.Load(ini);
+    settings.Load(ini);
+    o = settings.statistics();
     EXPECT_FALSE(o.visible[6]);
     EXPECT_TRUE(o.visible[5]);
     EXPECT_EQ(o.antennaAngle, 45);
-    o.visible[0] = false;
-    o.Save(ini);
-    StatisticsOptions back;
+    settings.statisticsVisible[0] = false;
+    settings.Save(ini);
+    Options back;
     back.Load(ini);
-    EXPECT_EQ(back.visible, o.visible);
-    EXPECT_EQ(back.antennaAngle, 45);
+    EXPECT_EQ(back.statistics().visible, settings.statisticsVisible);
+    EXPECT_EQ(back.statistics().antennaAngle, 45);
+
+    // Outside 1 to 360 degrees: the default, and the key named.
+    for (const char* angle : {"0", "361", "-30"}) {
+        IniFile bad = IniFile::fromBytes(QByteArray("[Statistics]\r\nAntennaAngle=") + angle);
+        Options read;
+        const QStringList warnings = read.Load(bad);
+        EXPECT_EQ(read.statistics().antennaAngle, 30) << angle;
+        ASSERT_EQ(warnings.size(), 1) << angle;
+        EXPECT_TRUE(warnings[0].contains("AntennaAngle")) << angle;
+    }
 }

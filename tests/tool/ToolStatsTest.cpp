@@ -127,3 +127,35 @@ TEST_F(ToolStatsTest, PrintsThePassesAndWritesThePictures) {
     // A contest file that is not there is a bad argument, as for every command.
     EXPECT_EQ(tool({"stats", dir.filePath("none.vhf"), "--band", "144 MHz"}).exitCode, 2);
 }
+
+// The antenna angle comes through the window's own reading of the settings: outside 1 to 360
+// degrees it is the default, and the key is named.
+TEST_F(ToolStatsTest, AnAntennaAngleOutOfRangeIsTheDefaultAndNamed) {
+    ASSERT_EQ(tool({"new", vhf, "--call", "Q9ABC", "--locator", "JN75DS", "--bands", "144 MHz",
+                    "--name", "Stats"})
+                  .exitCode,
+              0);
+    add("S51A", "10:05", "JN76TO");
+    add("9A2X", "10:40", "JN85AA");
+    add("OK1K", "13:20", "JO60AA");
+    ASSERT_TRUE(QDir().mkpath(home));
+    const auto run = [&](const QByteArray& angle) {
+        writeAll(home + "/Ostrelog.ini", "[Statistics]\r\nAntennaAngle=" + angle + "\r\n");
+        return tool({"stats", vhf, "--band", "144 MHz"});
+    };
+    const ToolResult standard = run("30");
+    ASSERT_EQ(standard.exitCode, 0) << standard.err.toStdString();
+    EXPECT_EQ(standard.err, "");
+    const ToolResult wide = run("360");
+    EXPECT_NE(wide.out, standard.out); // the angle counts
+    for (const char* damaged : {"1000", "0", "-30"}) {
+        const ToolResult r = run(damaged);
+        EXPECT_EQ(r.exitCode, 0) << damaged;
+        EXPECT_EQ(r.out, standard.out) << damaged;
+        EXPECT_EQ(r.err.trimmed(),
+                  QString("Settings: [Statistics] AntennaAngle=%1 is not valid, the default is "
+                          "used")
+                      .arg(damaged))
+            << r.err.toStdString();
+    }
+}

@@ -34,6 +34,7 @@
 #include "platform/Platform.h"
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
+#include "settings/SettingsReader.h"
 #include "settings/gui/OptionsUnit.h"
 #include "settings/gui/PortSetupUnit.h"
 #include "settings/gui/TorvelColor.h"
@@ -103,6 +104,10 @@ QRect chatDesign() {
 T_Ostrelog::T_Ostrelog(QWidget* parent)
     : QMainWindow(parent), settings_(Platform::homeFolder() + "Ostrelog.ini") {
     setObjectName("Ostrelog");
+    // Before anything is written back: a write keeps only the lines that read as settings.
+    // What windows made before this one found is theirs, not this start's.
+    SettingsReader::takeReported();
+    SettingsReader::report(SettingsReader::checkFile(settings_.path()));
     // The operator's own entry font, when it ships beside the settings.
     const QString fontFile = Platform::homeFolder() + "T93Y.TTF";
     if (QFileInfo::exists(fontFile) && QFontDatabase::addApplicationFont(fontFile) >= 0)
@@ -565,10 +570,13 @@ void T_Ostrelog::firstShow() {
     contest_.close();
     // The options are read before the contest reopens: it opens its mirror in their backup
     // folder. They are applied below, in their order.
-    const QStringList warnings = options_.Load(settings_) + ports_.Load(settings_);
+    QStringList warnings = options_.Load(settings_) + ports_.Load(settings_);
+    warnings += KeyerStatusSettings().Load(settings_) + ports_.unknownPorts(serialPorts());
     const QString last = settings_.readString("Main", "LastOpened");
     if (!last.isEmpty()) openContest(last);
     logForm_->setMode(T_LogForm::Loading);
+    // The file itself and the windows' places first, as they were read.
+    warnings = SettingsReader::takeReported() + warnings;
     keyer_->Load(settings_);
     applyOptions();
     applyPortSetup();
@@ -594,7 +602,11 @@ void T_Ostrelog::firstShow() {
 }
 
 void T_Ostrelog::openOptions(bool catPage) {
+    // The clock's own menu may have changed what it shows since the options were applied.
+    options_.clockShowTime = clock_->ShowTime->isChecked();
+    options_.clockShowQSONumber = clock_->ShowQSOnumber->isChecked();
     T_Options dialog(this);
+    dialog.setSoundDevices(micMixer_->cards());
     dialog.setOptions(options_);
     dialog.setBandName(logForm_->currentBand());
     if (catPage) dialog.showCatPage();
@@ -744,6 +756,9 @@ void T_Ostrelog::closeEvent(QCloseEvent* e) {
     saveToolWindows();
     if (logForm_->mode() == T_LogForm::ContestEntry) logForm_->SaveGridLayout();
     if (shown_) {
+        // The clock keys are the clock menu's state.
+        options_.clockShowTime = clock_->ShowTime->isChecked();
+        options_.clockShowQSONumber = clock_->ShowQSOnumber->isChecked();
         options_.Save(settings_);
         ports_.Save(settings_);
     }

@@ -206,8 +206,10 @@ QWidget* T_Options::buildCw() {
     form->addRow("Short pause ratio/dot*10", ShortPause);
     SpecialPauseChar = named(new QLineEdit, "SpecialPauseChar");
     SpecialPauseChar->setMaxLength(1);
-    connect(SpecialPauseChar, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (t.isEmpty()) SpecialPauseChar->setText("~");
+    // Left empty, it gets "~": only when the box is left, so that Backspace clears it for a
+    // new character.
+    connect(SpecialPauseChar, &QLineEdit::editingFinished, this, [this] {
+        if (SpecialPauseChar->text().isEmpty()) SpecialPauseChar->setText("~");
     });
     form->addRow("Short pause character", SpecialPauseChar);
     return page;
@@ -482,6 +484,18 @@ QWidget* T_Options::buildBackup() {
     return page;
 }
 
+void T_Options::setSoundDevices(const QStringList& cards) {
+    SoundDevice->clear();
+    SoundDevice->addItems(cards);
+    showSoundDevice();
+}
+
+void T_Options::showSoundDevice() {
+    // A card that is not plugged in now shows none, and the stored choice stays.
+    const int card = given_.soundDevice;
+    SoundDevice->setCurrentIndex(card >= 0 && card < SoundDevice->count() ? card : -1);
+}
+
 void T_Options::setOptions(const Options& o) {
     given_ = o;
     DefaultUL->setText(o.defaultUL);
@@ -513,7 +527,7 @@ void T_Options::setOptions(const Options& o) {
     CWStopAutoCQ->setChecked(o.stopAutoCQ);
 
     AutoMute->setChecked(o.autoMute);
-    SoundDevice->setCurrentIndex(o.soundDevice < SoundDevice->count() ? o.soundDevice : -1);
+    showSoundDevice();
     CheckMessagesByOperator->setChecked(o.messagesByOperator);
 
     CheckClockShowTime->setChecked(o.clockShowTime);
@@ -590,7 +604,7 @@ Options T_Options::options() const {
     for (int i = 0; i < ListStatisticsToView->count(); ++i)
         o.statisticsVisible[i] = ListStatisticsToView->item(i)->checkState() == Qt::Checked;
     const int angle = numberOf(EditAntennaAngle, given_.antennaAngle);
-    o.antennaAngle = angle > 0 && angle <= 360 ? angle : given_.antennaAngle;
+    o.antennaAngle = StatisticsOptions::validAngle(angle) ? angle : given_.antennaAngle;
 
     const int offset = numberOf(EditTransverterOscilatorFreq, given_.oscillatorFreq);
     o.oscillatorFreq =

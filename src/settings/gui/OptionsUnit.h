@@ -24,6 +24,8 @@ class T_Options : public QDialog {
     explicit T_Options(QWidget* parent = nullptr);
 
     void setOptions(const Options& options);
+    // The sound cards whose mixer mutes the microphone ("Sound device:"), in card order.
+    void setSoundDevices(const QStringList& cards);
     // The controls' values; a number box that holds no number keeps the value it was given.
     Options options() const;
     // Opens on the CAT page (the port setup's "Change RIG").
@@ -132,6 +134,7 @@ class T_Options : public QDialog {
     void editOrCancel();
     void endEditing();
     void showDefaultCluster();
+    void showSoundDevice();
     void manufacturerStep();
     void modelStep();
     void updateSummary();
