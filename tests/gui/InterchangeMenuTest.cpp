@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -110,11 +111,15 @@ TEST_F(InterchangeMenuTest, SaveCommandsProposeTheirFileAndWriteIt) {
         const char* filter;
         const char* ext;
         const char* firstLine;
+        QString written, count;
     } cases[] = {
-        {"ExportADIF", "Amateur Data Interchange Format(ADIF)|*.adi", "adi", "Ostrelog "},
+        {"ExportADIF", "Amateur Data Interchange Format(ADIF)|*.adi", "adi", "Ostrelog ",
+         "ADIF of 144 MHz written to ", " (1 QSO)"},
         {"ContestReport", "VHF contest report|*.rep", "rep",
-         "Contest report: Q9ABC from JN75DS at 144 MHz"},
-        {"Notes", "Notes text file|*.txt", "txt", "Notes for: Q9ABC from JN75DS at 144 MHz"},
+         "Contest report: Q9ABC from JN75DS at 144 MHz", "Contest report of 144 MHz written to ",
+         ""},
+        {"Notes", "Notes text file|*.txt", "txt", "Notes for: Q9ABC from JN75DS at 144 MHz",
+         "Notes of 144 MHz written to ", ""},
     };
     for (const auto& c : cases) {
         // Cancel writes nothing.
@@ -123,13 +128,18 @@ TEST_F(InterchangeMenuTest, SaveCommandsProposeTheirFileAndWriteIt) {
         const FileDialogRequest& asked = files.requests.back();
         EXPECT_EQ(asked.filter, c.filter) << c.action;
         EXPECT_TRUE(asked.overwritePrompt) << c.action;
-        EXPECT_EQ(asked.fileName, home.filePath(QString("c.") + c.ext)) << c.action;
-        EXPECT_FALSE(QFileInfo::exists(home.filePath(QString("c.") + c.ext))) << c.action;
+        // The band is in the proposed name, so another band's file keeps its own.
+        EXPECT_EQ(asked.fileName, home.filePath(QString("c_144MHz.") + c.ext)) << c.action;
+        EXPECT_FALSE(QFileInfo::exists(asked.fileName)) << c.action;
         // The name without extension gets it.
         run(c.action, home.filePath("out"));
         const QString written = home.filePath(QString("out.") + c.ext);
         ASSERT_TRUE(QFileInfo::exists(written)) << c.action;
         EXPECT_TRUE(fileLines(written).value(0).startsWith(c.firstLine)) << c.action;
+        // The status line says what went where, in the colour of a done thing.
+        EXPECT_EQ(w->logForm()->statusText(), c.written + written + c.count) << c.action;
+        const auto* status = w->logForm()->findChild<QLabel*>("StatusMessage");
+        EXPECT_NE(status->palette().color(QPalette::WindowText), QColor(Qt::red)) << c.action;
     }
     EXPECT_TRUE(fileLines(home.filePath("out.txt")).contains("14:01:00 - S51XY : big signal"));
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
@@ -181,9 +191,12 @@ TEST_F(InterchangeMenuTest, EdiExportShowsErrorsBeforeWriting) {
     addQso(1, "S51XY", "JN86AH");
     addQso(2, "9A1A", "JN75XS");
     const QString out = home.filePath("c.edi");
-    // A clean log is written without a question.
+    run("ExportEDI", std::nullopt);
+    EXPECT_EQ(files.requests.back().fileName, home.filePath("c_144MHz.edi"));
+    // A clean log is written without a question, and the status line says where.
     run("ExportEDI", out);
     EXPECT_TRUE(QFileInfo::exists(out));
+    EXPECT_EQ(w->logForm()->statusText(), "EDI of 144 MHz written to " + out + " (2 QSOs)");
     QFile::remove(out);
 
     // A home locator that a robot refuses: the list first; Cancel writes nothing, then Write.
