@@ -2,6 +2,8 @@
 #include "common/TestSupport.h"
 #include "core/Locator.h"
 #include "interchange/gui/EdiCheckUnit.h"
+#include "library/SearchFixture.h"
+#include "library/gui/PartialSearchUnit.h"
 #include "log/gui/LogUnit.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -92,6 +94,9 @@ struct InterchangeMenuTest : ::testing::Test {
         w->action(action)->trigger();
     }
     int bandCount() { return w->contest().logTable.recordCount(); }
+    // The status line's message (the window itself is not on screen here).
+    QLabel* statusLabel() { return w->logForm()->findChild<QLabel*>("StatusMessage"); }
+    QString status() { return statusLabel()->isHidden() ? QString() : statusLabel()->text(); }
 };
 
 } // namespace
@@ -137,9 +142,9 @@ TEST_F(InterchangeMenuTest, SaveCommandsProposeTheirFileAndWriteIt) {
         ASSERT_TRUE(QFileInfo::exists(written)) << c.action;
         EXPECT_TRUE(fileLines(written).value(0).startsWith(c.firstLine)) << c.action;
         // The status line says what went where, in the colour of a done thing.
-        EXPECT_EQ(w->logForm()->statusText(), c.written + written + c.count) << c.action;
-        const auto* status = w->logForm()->findChild<QLabel*>("StatusMessage");
-        EXPECT_NE(status->palette().color(QPalette::WindowText), QColor(Qt::red)) << c.action;
+        EXPECT_EQ(status(), c.written + written + c.count) << c.action;
+        EXPECT_NE(statusLabel()->palette().color(QPalette::WindowText), QColor(Qt::red))
+            << c.action;
     }
     EXPECT_TRUE(fileLines(home.filePath("out.txt")).contains("14:01:00 - S51XY : big signal"));
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
@@ -187,6 +192,17 @@ TEST_F(InterchangeMenuTest, CheckEdiFileListsFindingsToCopy) {
     EXPECT_EQ(QApplication::clipboard()->text(), shown + "\n");
 }
 
+// A library import counts the stations it read and is told as a thing done, not a warning.
+TEST_F(InterchangeMenuTest, LibraryImportIsToldInTheNormalColour) {
+    const QString lib = home.filePath("lib.vhf");
+    writeAll(lib, libraryText({libraryLine("Q9NEW", "JN76AA", "JN76AB", "1100000"),
+                               libraryLine("Q9OLD", "JN76AC", "", "1000000")}));
+    files.paths.push_back(lib);
+    w->partialSearch()->importAction()->trigger();
+    EXPECT_EQ(status(), "Imported 2 stations to Library!");
+    EXPECT_NE(statusLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
 TEST_F(InterchangeMenuTest, EdiExportShowsErrorsBeforeWriting) {
     addQso(1, "S51XY", "JN86AH");
     addQso(2, "9A1A", "JN75XS");
@@ -196,7 +212,7 @@ TEST_F(InterchangeMenuTest, EdiExportShowsErrorsBeforeWriting) {
     // A clean log is written without a question, and the status line says where.
     run("ExportEDI", out);
     EXPECT_TRUE(QFileInfo::exists(out));
-    EXPECT_EQ(w->logForm()->statusText(), "EDI of 144 MHz written to " + out + " (2 QSOs)");
+    EXPECT_EQ(status(), "EDI of 144 MHz written to " + out + " (2 QSOs)");
     QFile::remove(out);
 
     // A home locator that a robot refuses: the list first; Cancel writes nothing, then Write.
