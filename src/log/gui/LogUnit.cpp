@@ -727,7 +727,8 @@ void T_LogForm::enterOrSpace(QWidget* field, bool enter) {
         const QString why = QsoPosting::IncompleteEntryText(e);
         if (!why.isEmpty()) {
             showStatus(why);
-            if (e.call.size() >= 3 && !e.receivedNumber.isEmpty()) return;
+            // A number left at "0" is no number yet: the focus goes on as before.
+            if (e.call.size() >= 3 && e.receivedNumber.toInt() > 0) return;
         }
     }
     if (mode_ == PostContest && field == Received_WWL)
