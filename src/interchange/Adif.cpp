@@ -311,10 +311,23 @@ QString importStatusText(int count) {
     return "Imported " + QString::number(count) + " QSO's";
 }
 
-QString proposedPath(const QString& contestPath, const QString& extension) {
+QString bandFileTag(const QString& band) {
+    QString tag;
+    for (const QChar c : band) {
+        if (c == ' ') continue;
+        if (c == ',' || c == '.')
+            tag += '.';
+        else
+            tag += c.isLetterOrNumber() && c.unicode() < 128 ? c : QChar('_');
+    }
+    return tag;
+}
+
+QString proposedPath(const QString& contestPath, const QString& extension, const QString& band) {
     if (contestPath.isEmpty()) return {};
     const QFileInfo fi(contestPath);
-    return fi.dir().filePath(fi.completeBaseName() + extension);
+    const QString tag = bandFileTag(band);
+    return fi.dir().filePath(fi.completeBaseName() + (tag.isEmpty() ? "" : "_" + tag) + extension);
 }
 
 } // namespace Adif

@@ -72,7 +72,12 @@ ImportResult importFile(ContestFile& contest, const QString& path);
 // The status text after an import: "Imported " + count + " QSO's".
 QString importStatusText(int count);
 
-// The contest file's path with the extension changed (".adi", ".rep", ".txt").
-QString proposedPath(const QString& contestPath, const QString& extension);
+// The contest file's path with the band added to its name and the extension changed
+// ("may.vhf", "144 MHz", ".adi" -> "may_144MHz.adi"), so that each band's file has its own
+// name; no band adds nothing.
+QString proposedPath(const QString& contestPath, const QString& extension,
+                     const QString& band = {});
+// The band as a part of a file name: "144 MHz" -> "144MHz", "1,3 GHz" -> "1.3GHz".
+QString bandFileTag(const QString& band);
 
 } // namespace Adif

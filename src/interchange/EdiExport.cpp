@@ -1,5 +1,6 @@
 #include "EdiExport.h"
 
+#include "Adif.h"
 #include "core/Bands.h"
 #include "log/ContestFile.h"
 #include "platform/FileWrite.h"
@@ -19,6 +20,14 @@ std::optional<QDate> parseHeaderDate(const QString& text) {
         int year = m.captured(3).toInt();
         if (m.captured(3).size() == 2) year += 2000;
         const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+        if (d.isValid()) return d;
+        return std::nullopt;
+    }
+    // The EDI file's own form, as an import or a copied TDate line brings it.
+    static const QRegularExpression edi(R"(^\s*(\d{4})(\d{2})(\d{2})\s*$)");
+    const auto e = edi.match(text);
+    if (e.hasMatch()) {
+        const QDate d(e.captured(1).toInt(), e.captured(2).toInt(), e.captured(3).toInt());
         if (d.isValid()) return d;
         return std::nullopt;
     }
@@ -182,10 +191,8 @@ Result exportBand(ContestFile& contest, const QString& band, const QString& path
     return writeText(path, *text, r.qsoCount);
 }
 
-QString proposedPath(const QString& contestPath) {
-    if (contestPath.isEmpty()) return {};
-    const QFileInfo fi(contestPath);
-    return fi.dir().filePath(fi.completeBaseName() + ".edi");
+QString proposedPath(const QString& contestPath, const QString& band) {
+    return Adif::proposedPath(contestPath, ".edi", band);
 }
 
 } // namespace EdiExport

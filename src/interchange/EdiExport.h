@@ -18,8 +18,12 @@ namespace EdiExport {
 inline constexpr const char* Filter = "Electronic Data Interchange (EDI)|*.edi";
 
 // A header date as the operator types it (day.month.year; "/" or "-" also separate, a
-// two-digit year is in this century; the locale's short format is tried last).
+// two-digit year is in this century), year-month-day, or the EDI file's YYYYMMDD; the
+// locale's short format is tried last.
 std::optional<QDate> parseHeaderDate(const QString& text);
+// The forms parseHeaderDate reads, as the header dialog tells them.
+inline constexpr const char* DateFormsText =
+    "day.month.year (2.5.2026), year-month-day (2026-05-02) or YYYYMMDD (20260502)";
 // The message for a date that cannot be read.
 QString invalidDateMessage(const QString& text);
 
@@ -53,7 +57,8 @@ Result writeText(const QString& path, const QByteArray& text, int qsoCount);
 // leaves an earlier file as it was.
 Result exportBand(ContestFile& contest, const QString& band, const QString& path);
 
-// The contest file's path with its extension changed to ".edi".
-QString proposedPath(const QString& contestPath);
+// The contest file's path with the band added to its name and the extension ".edi"
+// ("may.vhf", "432 MHz" -> "may_432MHz.edi"); no band adds nothing.
+QString proposedPath(const QString& contestPath, const QString& band = {});
 
 } // namespace EdiExport

@@ -115,7 +115,7 @@ int qrvFromFlags(const QString& flags, QString* bad) {
 }
 
 QString importedText(int stations) {
-    return "Imported " + QString::number(stations) + " QSOs to Library!";
+    return "Imported " + QString::number(stations) + " stations to Library!";
 }
 
 Parsed parse(const QByteArray& bytes, const QString& fileName,

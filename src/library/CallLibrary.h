@@ -39,7 +39,7 @@ Parsed parse(const QByteArray& bytes, const QString& fileName,
 // The QRV value of seven flag characters; -1 (and the offending text in bad) when one is
 // not a digit.
 int qrvFromFlags(const QString& flags, QString* bad = nullptr);
-// "Imported " + k + " QSOs to Library!"
+// "Imported " + k + " stations to Library!": k counts the station lines read
 QString importedText(int stations);
 } // namespace LibraryFile
 

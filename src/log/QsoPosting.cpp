@@ -184,8 +184,17 @@ bool LeaveExchangeField(const ContestFile& contest, EntryValues& entry, int edit
     return true;
 }
 
+QString IncompleteEntryText(const EntryValues& e) {
+    if (e.call.size() < 3) return "Not logged: the call needs at least 3 characters";
+    if (e.receivedNumber.isEmpty()) return "Not logged: no received QSO number";
+    if (e.locator.size() < 6)
+        return "Not logged: the locator '" + e.locator + "' is incomplete (6 characters)";
+    return {};
+}
+
 bool ValidateEntry(const ContestFile& contest, const EntryValues& e, int editedSentNumber) {
-    if (e.call.size() < 3 || e.receivedNumber.isEmpty() || e.locator.size() < 6) return false;
+    // An incomplete line is refused here without a question; the window says why.
+    if (!IncompleteEntryText(e).isEmpty()) return false;
     Prompter& ask = Platform::prompter();
     if (e.receivedNumber.toInt() <= 0)
         return ask.askYesNo(

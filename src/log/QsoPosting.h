@@ -81,6 +81,10 @@ SimplexResult CheckSimplexChannel(const QString& band, const QString& value);
 bool LeaveExchangeField(const ContestFile& contest, EntryValues& entry, int editedSentNumber,
                         const RuleReporter& report);
 
+// Why Enter does not log the entry line: the first of call, received number and locator that
+// is too short, named for the operator; empty when all three are given.
+QString IncompleteEntryText(const EntryValues& entry);
+
 // Validation on Enter, in its order; asks its Yes/No questions through the Prompter.
 bool ValidateEntry(const ContestFile& contest, const EntryValues& entry, int editedSentNumber = 0);
 

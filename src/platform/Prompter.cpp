@@ -16,3 +16,9 @@ std::optional<QString> RecordingPrompter::inputBox(const QString& caption, const
     inputs.pop_front();
     return a;
 }
+
+std::optional<QString> RecordingPrompter::inputLine(const QString& caption, const QString& prompt,
+                                                    const QString& initial, int maxLength) {
+    inputLimits.push_back(maxLength);
+    return Prompter::inputLine(caption, prompt, initial, maxLength);
+}

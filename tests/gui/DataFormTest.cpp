@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +208,164 @@ TEST_F(DataFormTest, CallSignFieldsAreUpperCase) {
     EXPECT_EQ(h.RCall, "Q9ZZ/P");
 }
 
+// The operator fills the dialog from the keyboard alone, in the order the fields are seen.
+TEST_F(DataFormTest, TypedThroughByKeyboardInTheOrderSeen) {
+    ContestHeader header;
+    T_DataForm form(header, userInfo);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto here = [&] { return form.focusWidget(); };
+    const auto typeHere = [&](const QString& text) { QTest::keyClicks(here(), text); };
+    const auto tab = [&](Qt::Key key = Qt::Key_Tab) { QTest::keyClick(here(), key); };
+
+    ASSERT_EQ(here(), form.ContestName);
+    typeHere("IARU Region 1 VHF Contest");
+    const std::vector<std::pair<QLineEdit*, QString>> fields{
+        {form.DateStart, "02.05.2026"}, {form.DateEnd, "20260503"}, {form.Call, "S59ABC"},
+        {form.WWL_sent, "JN76TO"},      {form.Adress1, "Pohorje"},  {form.Adress2, "Rogla 1"}};
+    for (const auto& [field, text] : fields) {
+        tab();
+        ASSERT_EQ(here(), field) << text.toStdString();
+        typeHere(text);
+        EXPECT_EQ(field->text(), text);
+    }
+    // The contest type passes the focus on both ways and ignores typed letters.
+    tab();
+    ASSERT_EQ(here(), form.ContestType);
+    typeHere("z");
+    EXPECT_EQ(form.ContestType->currentIndex(), 0);
+    tab();
+    EXPECT_EQ(here(), form.RadioClub);
+    tab(Qt::Key_Backtab);
+    EXPECT_EQ(here(), form.ContestType);
+    tab();
+    typeHere("S59DGO");
+    tab();
+    EXPECT_EQ(here(), form.Operators);
+    EXPECT_EQ(form.RadioClub->text(), "S59DGO");
+    EXPECT_FALSE(isRed(form.DateNote));
+
+    // Band info: 144 MHz ticked, Tab reaches 432 MHz, not the equipment of 144 MHz.
+    form.Pages->setCurrentIndex(2);
+    form.Frequency[2]->setFocus();
+    tab(Qt::Key_Space);
+    ASSERT_TRUE(form.Frequency[2]->isChecked());
+    tab();
+    ASSERT_EQ(here(), form.Frequency[3]);
+    tab(Qt::Key_Space);
+    EXPECT_TRUE(form.Frequency[3]->isChecked());
+    tab();
+    EXPECT_TRUE(qobject_cast<QTabBar*>(here()) && form.Equipment->isAncestorOf(here()));
+    EXPECT_EQ(form.Equipment->currentIndex(), 2); // the first shown page, not a hidden one
+    tab();
+    T_BandData* page = form.BandPages[2];
+    ASSERT_EQ(here(), page->Category);
+    // Ordinary equipment texts are seen whole in their fields.
+    const std::vector<std::pair<QLineEdit*, QString>> equipment{
+        {page->Category, "SINGLE-OP"},
+        {page->TXPower, "750"},
+        {page->RX, "IC-9700 + LNA 0.4 dB at mast"},
+        {page->TX, "IC-9700 + PA 2x GS35b"},
+        {page->Antennas, "2x 17 el. DK7ZB, stacked, H"}};
+    for (const auto& [field, text] : equipment) {
+        ASSERT_EQ(here(), field) << text.toStdString();
+        typeHere(text);
+        EXPECT_EQ(field->text(), text);
+        EXPECT_GE(field->contentsRect().width() - 8, field->fontMetrics().horizontalAdvance(text))
+            << text.toStdString();
+        tab();
+    }
+    EXPECT_EQ(here(), page->HeightAboveGround);
+    for (QLineEdit* wide : {form.ContestName, form.Adress1})
+        EXPECT_GE(wide->contentsRect().width() - 8,
+                  wide->fontMetrics().horizontalAdvance("IARU Region 1 VHF Contest 2026"));
+
+    QTest::mouseClick(form.CloseButton, Qt::LeftButton);
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(header.TName, "IARU Region 1 VHF Contest");
+    EXPECT_EQ(header.TDateEnd, "20260503");
+    EXPECT_EQ(header.PClub, "S59DGO");
+    EXPECT_EQ(header.bands[2].SAnte, "2x 17 el. DK7ZB, stacked, H");
+    EXPECT_EQ(header.contestBandNames(), QStringList({"144 MHz", "432 MHz"}));
+}
+
+TEST_F(DataFormTest, EscCancelsFromAnyFieldAndKeepsTheHeader) {
+    ContestHeader header;
+    header.PCall = "S59ABC";
+    header.PWWL = "JN76TO";
+    header.bands[2].Band = true;
+    for (int field = 0; field < 2; ++field) {
+        T_DataForm form(header, userInfo);
+        QSignalSpy applied(&form, &T_DataForm::headerApplied);
+        form.show();
+        QWidget* from = field == 0 ? static_cast<QWidget*>(form.Call) : form.ContestType;
+        form.Call->setText("S50XX");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible()) << field;
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_TRUE(applied.isEmpty());
+        EXPECT_EQ(header.PCall, "S59ABC");
+    }
+    // Incomplete, Esc still leaves; the close box still asks for the missing parts.
+    ContestHeader empty;
+    T_DataForm form(empty, userInfo);
+    form.show();
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    QTest::keyClick(form.Call, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// A date is checked when it is left: the dialog names the forms it reads, and does not close
+// with a date the EDI export could not write.
+TEST_F(DataFormTest, DatesAreCheckedWhenEntered) {
+    ContestHeader header;
+    header.PCall = "S59ABC";
+    header.PWWL = "JN76TO";
+    header.bands[2].Band = true;
+    T_DataForm form(header, userInfo);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_FALSE(isRed(form.DateNote));
+    EXPECT_TRUE(form.DateNote->text().contains("20260502"));
+
+    struct Case {
+        QString text;
+        bool reads;
+    };
+    const std::vector<Case> cases{
+        {"20260502", true}, {"2.5.2026", true},  {"2026-05-02", true},    {"", true},
+        {"2.5.", false},    {"20260532", false}, {"first weekend", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        form.DateEnd->setFocus();
+        form.DateEnd->clear();
+        QTest::keyClicks(form.DateEnd, c.text);
+        EXPECT_FALSE(isRed(form.DateEndLabel)); // not while typing
+        QTest::keyClick(form.DateEnd, Qt::Key_Tab);
+        EXPECT_EQ(isRed(form.DateEndLabel), !c.reads);
+        EXPECT_EQ(isRed(form.DateNote), !c.reads);
+        if (!c.reads) {
+            EXPECT_TRUE(form.DateNote->text().startsWith("'" + c.text + "' is not a date."));
+            EXPECT_TRUE(form.DateNote->text().contains("YYYYMMDD (20260502)"));
+            form.Pages->setCurrentIndex(2);
+            QTest::mouseClick(form.CloseButton, Qt::LeftButton);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.Pages->currentIndex(), 0);
+            EXPECT_EQ(form.focusWidget(), form.DateEnd);
+        }
+    }
+    // Corrected, the mark goes as soon as it reads, and the dialog closes.
+    form.DateEnd->setText("03.05.2026");
+    EXPECT_FALSE(isRed(form.DateEndLabel));
+    QTest::mouseClick(form.CloseButton, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(header.TDateEnd, "03.05.2026");
+}
+
 class EdiDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -234,13 +393,19 @@ TEST_F(EdiDialogTest, ExportAsksForTheFileWithItsFilterAndProposedName) {
     EXPECT_FALSE(exportEdiInteractive(contest, "144 MHz"));
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].filter, "Electronic Data Interchange (EDI)|*.edi");
-    EXPECT_EQ(files.requests[0].fileName, dir.filePath("may.edi"));
+    EXPECT_EQ(files.requests[0].fileName, dir.filePath("may_144MHz.edi"));
     EXPECT_TRUE(files.requests[0].overwritePrompt);
     EXPECT_FALSE(QFile::exists(dir.filePath("may.edi")));
 
     files.paths.push_back(dir.filePath("may"));
     EXPECT_TRUE(exportEdiInteractive(contest, "144 MHz"));
     EXPECT_TRUE(readAll(dir.filePath("may.edi")).startsWith("[REG1TEST;1]\r\n"));
+
+    // The EDI file's own date form is read as well.
+    contest.header.TDateStart = "20260502";
+    files.paths.push_back(dir.filePath("may.edi"));
+    EXPECT_TRUE(exportEdiInteractive(contest, "144 MHz"));
+    EXPECT_TRUE(readAll(dir.filePath("may.edi")).contains("\r\nTDate=20260502;20260503\r\n"));
 
     contest.header.TDateEnd = "soon";
     files.paths.push_back(dir.filePath("may.edi"));

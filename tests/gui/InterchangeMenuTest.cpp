@@ -2,6 +2,8 @@
 #include "common/TestSupport.h"
 #include "core/Locator.h"
 #include "interchange/gui/EdiCheckUnit.h"
+#include "library/SearchFixture.h"
+#include "library/gui/PartialSearchUnit.h"
 #include "log/gui/LogUnit.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -92,6 +95,9 @@ struct InterchangeMenuTest : ::testing::Test {
         w->action(action)->trigger();
     }
     int bandCount() { return w->contest().logTable.recordCount(); }
+    // The status line's message (the window itself is not on screen here).
+    QLabel* statusLabel() { return w->logForm()->findChild<QLabel*>("StatusMessage"); }
+    QString status() { return statusLabel()->isHidden() ? QString() : statusLabel()->text(); }
 };
 
 } // namespace
@@ -111,11 +117,15 @@ TEST_F(InterchangeMenuTest, SaveCommandsProposeTheirFileAndWriteIt) {
         const char* filter;
         const char* ext;
         const char* firstLine;
+        QString written, count;
     } cases[] = {
-        {"ExportADIF", "Amateur Data Interchange Format(ADIF)|*.adi", "adi", "Ostrelog "},
+        {"ExportADIF", "Amateur Data Interchange Format(ADIF)|*.adi", "adi", "Ostrelog ",
+         "ADIF of 144 MHz written to ", " (1 QSO)"},
         {"ContestReport", "VHF contest report|*.rep", "rep",
-         "Contest report: Q9ABC from JN75DS at 144 MHz"},
-        {"Notes", "Notes text file|*.txt", "txt", "Notes for: Q9ABC from JN75DS at 144 MHz"},
+         "Contest report: Q9ABC from JN75DS at 144 MHz", "Contest report of 144 MHz written to ",
+         ""},
+        {"Notes", "Notes text file|*.txt", "txt", "Notes for: Q9ABC from JN75DS at 144 MHz",
+         "Notes of 144 MHz written to ", ""},
     };
     for (const auto& c : cases) {
         // Cancel writes nothing.
@@ -124,13 +134,18 @@ TEST_F(InterchangeMenuTest, SaveCommandsProposeTheirFileAndWriteIt) {
         const FileDialogRequest& asked = files.requests.back();
         EXPECT_EQ(asked.filter, c.filter) << c.action;
         EXPECT_TRUE(asked.overwritePrompt) << c.action;
-        EXPECT_EQ(asked.fileName, home.filePath(QString("c.") + c.ext)) << c.action;
-        EXPECT_FALSE(QFileInfo::exists(home.filePath(QString("c.") + c.ext))) << c.action;
+        // The band is in the proposed name, so another band's file keeps its own.
+        EXPECT_EQ(asked.fileName, home.filePath(QString("c_144MHz.") + c.ext)) << c.action;
+        EXPECT_FALSE(QFileInfo::exists(asked.fileName)) << c.action;
         // The name without extension gets it.
         run(c.action, home.filePath("out"));
         const QString written = home.filePath(QString("out.") + c.ext);
         ASSERT_TRUE(QFileInfo::exists(written)) << c.action;
         EXPECT_TRUE(fileLines(written).value(0).startsWith(c.firstLine)) << c.action;
+        // The status line says what went where, in the colour of a done thing.
+        EXPECT_EQ(status(), c.written + written + c.count) << c.action;
+        EXPECT_NE(statusLabel()->palette().color(QPalette::WindowText), QColor(Qt::red))
+            << c.action;
     }
     EXPECT_TRUE(fileLines(home.filePath("out.txt")).contains("14:01:00 - S51XY : big signal"));
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
@@ -198,13 +213,27 @@ TEST_F(InterchangeMenuTest, CheckEdiFileListsFindingsToCopy) {
     EXPECT_EQ(QApplication::clipboard()->text(), shown + "\n");
 }
 
+// A library import counts the stations it read and is told as a thing done, not a warning.
+TEST_F(InterchangeMenuTest, LibraryImportIsToldInTheNormalColour) {
+    const QString lib = home.filePath("lib.vhf");
+    writeAll(lib, libraryText({libraryLine("Q9NEW", "JN76AA", "JN76AB", "1100000"),
+                               libraryLine("Q9OLD", "JN76AC", "", "1000000")}));
+    files.paths.push_back(lib);
+    w->partialSearch()->importAction()->trigger();
+    EXPECT_EQ(status(), "Imported 2 stations to Library!");
+    EXPECT_NE(statusLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
 TEST_F(InterchangeMenuTest, EdiExportShowsErrorsBeforeWriting) {
     addQso(1, "S51XY", "JN86AH");
     addQso(2, "9A1A", "JN75XS");
     const QString out = home.filePath("c.edi");
-    // A clean log is written without a question.
+    run("ExportEDI", std::nullopt);
+    EXPECT_EQ(files.requests.back().fileName, home.filePath("c_144MHz.edi"));
+    // A clean log is written without a question, and the status line says where.
     run("ExportEDI", out);
     EXPECT_TRUE(QFileInfo::exists(out));
+    EXPECT_EQ(status(), "EDI of 144 MHz written to " + out + " (2 QSOs)");
     QFile::remove(out);
 
     // A home locator that a robot refuses: the list first; Cancel writes nothing, then Write.

@@ -73,17 +73,29 @@ struct LogFormPostingTest : LogFormTest {
 };
 } // namespace
 
-TEST_F(LogFormPostingTest, IncompleteEntriesAreRefusedSilently) {
+// Refused without a question; Enter at the end of the line says what is missing.
+TEST_F(LogFormPostingTest, IncompleteEntriesAreRefusedWithoutAQuestion) {
     open();
     struct Case {
         const char* what;
         QString call, number, locator; // no number: Enter in the call field only
         QStringList line;
+        QString status;
     };
     const Case cases[] = {
-        {"three digits are no frequency", "123", {}, {}, {"123", "", "", "JN"}},
-        {"call shorter than three", "Q1", "5", "JN76TO", {"Q1", "5", "", "JN76TO"}},
-        {"locator shorter than six", "Q1A", "5", "JN76T", {"Q1A", "5", "", "JN76T"}},
+        {"three digits are no frequency", "123", {}, {}, {"123", "", "", "JN"}, ""},
+        {"call shorter than three",
+         "Q1",
+         "5",
+         "JN76TO",
+         {"Q1", "5", "", "JN76TO"},
+         "Not logged: the call needs at least 3 characters"},
+        {"locator shorter than six",
+         "Q1A",
+         "5",
+         "JN76T",
+         {"Q1A", "5", "", "JN76T"},
+         "Not logged: the locator 'JN76T' is incomplete (6 characters)"},
     };
     const QString scoreBefore = form->LabelODX->text();
     for (const Case& c : cases) {
@@ -100,7 +112,7 @@ TEST_F(LogFormPostingTest, IncompleteEntriesAreRefusedSilently) {
         EXPECT_EQ(stored(), 0);
         EXPECT_TRUE(prompter.questions.isEmpty());
         EXPECT_TRUE(prompter.messages.isEmpty());
-        EXPECT_EQ(form->statusText(), "");
+        EXPECT_EQ(form->statusText(), c.status);
         EXPECT_EQ(form->Sent_QSO_number->text(), "1");
         EXPECT_EQ(form->LabelODX->text(), scoreBefore);
     }

@@ -392,7 +392,7 @@ TEST_F(LogGridTest, DeleteAsksAndRecountsAndTheMirrorKeepsItsCopy) {
 
     prompter.answers = {false};
     key(grid(), Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(prompter.questions.last(), "Delete record?");
+    EXPECT_EQ(prompter.questions.last(), "Delete record?\nQSO #2 Q2B at 14:07");
     EXPECT_EQ(view().recordCount(), 3);
 
     prompter.answers = {true};
@@ -418,7 +418,8 @@ TEST_F(LogGridTest, NoteKeepsThirtyCharactersAndOnlyWhenItChanged) {
     const QString forty = "0123456789abcdefghijABCDEFGHIJ0123456789";
     prompter.inputs = {forty};
     QTest::keyClick(form->Call, Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(prompter.questions.last(), "Add a note: Enter note:");
+    EXPECT_EQ(prompter.questions.last(), "Add a note: QSO #2 Q2A at 13:00\nEnter note:");
+    EXPECT_EQ(prompter.inputLimits.last(), 30); // typing stops at what is kept
     ASSERT_TRUE(view().locate("Sent_QSO_number", 2));
     EXPECT_EQ(view().current().Remarks, forty.left(30));
 

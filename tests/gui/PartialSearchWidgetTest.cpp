@@ -184,7 +184,7 @@ TEST_F(PartialSearchWidgetTest, ImportFromTheContextMenuIsSearchedAtOnce) {
     EXPECT_EQ(files.requests[0].title, "Import from Ostrelog library (*.vhf)");
     EXPECT_EQ(files.requests[0].filter, "Ostrelog library|*.vhf");
     ASSERT_FALSE(status.isEmpty());
-    EXPECT_EQ(status.last()[0].toString(), "Imported 2 QSOs to Library!");
+    EXPECT_EQ(status.last()[0].toString(), "Imported 2 stations to Library!");
     EXPECT_EQ(window.importAction()->text(), "Import from Ostrelog library (*.vhf)");
 
     QTest::keyClicks(&call, "Q9NE");

@@ -1,6 +1,7 @@
 #include "EdiTestSupport.h"
 #include "common/TestSupport.h"
 
+#include "interchange/Adif.h"
 #include "interchange/EdiExport.h"
 #include "platform/IniFile.h"
 #include "platform/Text8.h"
@@ -163,7 +164,7 @@ TEST_F(EdiExportTest, TypeOneCountsMultipliersAndWritesTheRecountedMarks) {
 TEST_F(EdiExportTest, UnreadableDateLeavesTheEarlierFileUntouched) {
     const QString out = dir.filePath("out.edi");
     writeAll(out, "earlier export\r\n");
-    const QStringList bad{"", "31.02.2026", "yesterday"};
+    const QStringList bad{"", "31.02.2026", "yesterday", "20260231", "2026050"};
     for (const QString& date : bad) {
         contest.header.TDateEnd = date;
         const auto r = EdiExport::exportBand(contest, "144 MHz", out);
@@ -179,10 +180,10 @@ TEST_F(EdiExportTest, HeaderDatesInTheirAcceptedForms) {
         QString text;
         QDate date;
     };
-    const std::vector<Case> cases{{"7.6.2003", QDate(2003, 6, 7)},
-                                  {"07.06.2003", QDate(2003, 6, 7)},
-                                  {" 07/06/03 ", QDate(2003, 6, 7)},
-                                  {"2003-06-07", QDate(2003, 6, 7)}};
+    const std::vector<Case> cases{
+        {"7.6.2003", QDate(2003, 6, 7)},   {"07.06.2003", QDate(2003, 6, 7)},
+        {" 07/06/03 ", QDate(2003, 6, 7)}, {"2003-06-07", QDate(2003, 6, 7)},
+        {"20260502", QDate(2026, 5, 2)},   {" 20260502 ", QDate(2026, 5, 2)}};
     for (const Case& c : cases)
         EXPECT_EQ(EdiExport::parseHeaderDate(c.text).value_or(QDate()), c.date)
             << c.text.toStdString();
@@ -201,6 +202,12 @@ TEST_F(EdiExportTest, HeaderBytesSurviveAsTheyWereStored) {
 TEST_F(EdiExportTest, ProposedPathAndUnknownBand) {
     EXPECT_EQ(EdiExport::proposedPath("/logs/may.vhf"), "/logs/may.edi");
     EXPECT_EQ(EdiExport::proposedPath("/logs/may.s5m"), "/logs/may.edi");
+    // Each band proposes a name of its own.
+    EXPECT_EQ(EdiExport::proposedPath("/logs/may.vhf", "144 MHz"), "/logs/may_144MHz.edi");
+    EXPECT_EQ(EdiExport::proposedPath("/logs/may.vhf", "432 MHz"), "/logs/may_432MHz.edi");
+    EXPECT_EQ(EdiExport::proposedPath("/logs/may.vhf", "1,3 GHz"), "/logs/may_1.3GHz.edi");
+    EXPECT_EQ(Adif::proposedPath("/logs/may.vhf", ".adi", "2,3 GHz"), "/logs/may_2.3GHz.adi");
+    EXPECT_EQ(Adif::proposedPath("/logs/may.vhf", ".rep", "70CM/x"), "/logs/may_70CM_x.rep");
     const auto r = EdiExport::exportBand(contest, "2m", dir.filePath("x.edi"));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(QFile::exists(dir.filePath("x.edi")));

@@ -62,7 +62,7 @@ TEST(LibraryFileTest, StationLinesGiveRecords) {
         EXPECT_EQ(p.stations, c.stationCount);
         EXPECT_EQ(lastProgress, c.stationCount);
     }
-    EXPECT_EQ(LibraryFile::importedText(3), "Imported 3 QSOs to Library!");
+    EXPECT_EQ(LibraryFile::importedText(3), "Imported 3 stations to Library!");
 }
 
 TEST(LibraryFileTest, BadFilesAreRefused) {

@@ -161,7 +161,7 @@ T_Ostrelog::T_Ostrelog(QWidget* parent)
                       designAtRight(QSize(300, 400), 120), ToolDefault::FloatingShown);
     logForm_->setPartialSearch(partial_->PartialSearch());
     partial_->setCallField(logForm_->Call);
-    connect(partial_, &T_PartialCallSearch::statusMessage, logForm_, &T_LogForm::showStatus);
+    connect(partial_, &T_PartialCallSearch::statusMessage, logForm_, &T_LogForm::showNote);
     // The keyer keys through our own serial and parallel port layers; its thread starts when
     // the window is first shown.
     keyerSerial_ = std::make_unique<QtKeyerSerialPort>();
@@ -282,23 +282,24 @@ void T_Ostrelog::buildMenus() {
     QMenu* io = menuBar()->addMenu("Import/Export");
     io->setObjectName("ImportExport");
     addCommand(io, "ImportEDI", "Import from EDI", [this] { importEdi(); });
-    addCommand(io, "ExportEDI", "Export to EDI", [this] {
-        exportEdiInteractive(contest_, logForm_->currentBand());
-        focusCall();
-    });
+    // A written file is confirmed in the status line with its place.
+    const auto exportCommand = [this](bool (*run)(ContestFile&, const QString&, QString*)) {
+        return [this, run] {
+            QString written;
+            if (run(contest_, logForm_->currentBand(), &written)) logForm_->showNote(written);
+            focusCall();
+        };
+    };
+    addCommand(io, "ExportEDI", "Export to EDI", exportCommand(exportEdiInteractive));
     addCommand(io, "ContestReport", "Contest report", [this] {
-        contestReportInteractive(contest_, logForm_->currentBand(), countryTable());
+        QString written;
+        if (contestReportInteractive(contest_, logForm_->currentBand(), countryTable(), &written))
+            logForm_->showNote(written);
         focusCall();
     });
-    addCommand(io, "Notes", "Notes", [this] {
-        notesInteractive(contest_, logForm_->currentBand());
-        focusCall();
-    });
+    addCommand(io, "Notes", "Notes", exportCommand(notesInteractive));
     addCommand(io, "ImportADIF", "Import from ADIF", [this] { importAdif(); });
-    addCommand(io, "ExportADIF", "Export to ADIF", [this] {
-        exportAdifInteractive(contest_, logForm_->currentBand());
-        focusCall();
-    });
+    addCommand(io, "ExportADIF", "Export to ADIF", exportCommand(exportAdifInteractive));
     addCommand(io, "CheckEDI", "Check EDI file...", [this] {
         checkEdiInteractive(this);
         focusCall();

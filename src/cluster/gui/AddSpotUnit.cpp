@@ -1,6 +1,7 @@
 #include "AddSpotUnit.h"
 
 #include "cluster/SpotAnnounce.h"
+#include "ui/DialogTitle.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -47,6 +48,7 @@ std::optional<QString> T_AddSpot::AnnounceSpot(const QString& frequency, const Q
     Frequency->setText(frequency);
     Callsign->setText(call);
     setWindowTitle("Announce packet spot");
+    FitWindowTitle(this);
     Frequency->setFocus();
     if (exec() != QDialog::Accepted) return std::nullopt;
     return SpotAnnounceLine(Frequency->text(), Callsign->text(), Remarks->text());
@@ -58,6 +60,7 @@ std::optional<QString> T_AddSpot::AnnounceSked(const QString& call, const QStrin
     Frequency->clear();
     Frequency->setFocus();
     setWindowTitle("Announce sked");
+    FitWindowTitle(this);
     if (exec() != QDialog::Accepted) return std::nullopt;
     return SkedLine(Frequency->text(), Callsign->text(), Remarks->text());
 }

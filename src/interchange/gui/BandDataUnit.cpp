@@ -18,6 +18,8 @@ T_BandData::T_BandData(int bandNumber, const QString& userInfoPath, QWidget* par
     auto edit = [&](const char* name, const QString& caption) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
+        // Room for an ordinary description ("2x 17 el. DK7ZB, stacked, 15 m").
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 40 + 16);
         form->addRow(caption, e);
         return e;
     };
@@ -37,6 +39,9 @@ T_BandData::T_BandData(int bandNumber, const QString& userInfoPath, QWidget* par
     StoreDefault->setObjectName("StoreDefault");
     LoadDefault = new QPushButton("Load default", this);
     LoadDefault->setObjectName("LoadDefault");
+    // Enter in a field never stores or loads the defaults.
+    StoreDefault->setAutoDefault(false);
+    LoadDefault->setAutoDefault(false);
     connect(StoreDefault, &QPushButton::clicked, this, [this] { storeDefaultClick(); });
     connect(LoadDefault, &QPushButton::clicked, this, [this] { loadDefaultClick(); });
     auto* buttons = new QHBoxLayout;

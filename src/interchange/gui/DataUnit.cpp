@@ -4,6 +4,7 @@
 #include "core/Bands.h"
 #include "core/gui/LocatorEdit.h"
 #include "core/gui/UpperCase.h"
+#include "interchange/EdiExport.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 
@@ -14,10 +15,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,9 +32,19 @@ void setCue(QWidget* w, bool ok) {
     w->setPalette(p);
 }
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
+bool isRed(const QWidget* w) {
+    return w->palette().color(QPalette::WindowText) == QColor(Qt::red);
+}
+
+// Wide enough for an ordinary entry of that many characters (names, addresses, dates).
+void fitChars(QLineEdit* e, int chars) {
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * chars + 16);
+}
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int chars = 36) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
+    fitChars(e, chars);
     return e;
 }
 
@@ -55,12 +68,20 @@ T_DataForm::T_DataForm(ContestHeader& header, const QString& userInfoPath, bool 
     // Contest information
     auto* general = new QWidget;
     ContestName = lineEdit(general, "ContestName");
-    DateStart = lineEdit(general, "DateStart");
-    DateEnd = lineEdit(general, "DateEnd");
+    DateStart = lineEdit(general, "DateStart", 12);
+    DateEnd = lineEdit(general, "DateEnd", 12);
+    DateStartLabel = new QLabel("Date start", general);
+    DateStartLabel->setBuddy(DateStart);
+    DateEndLabel = new QLabel("end", general);
+    DateEndLabel->setBuddy(DateEnd);
+    DateNote = new QLabel(general);
+    DateNote->setObjectName("DateNote");
+    DateNote->setWordWrap(true);
     Call = lineEdit(general, "Call");
     Call->setValidator(new TUpperCase(Call));
     WWL_sent = new TLocatorEdit(general);
     WWL_sent->setObjectName("WWL_sent");
+    fitChars(WWL_sent, 10);
     Adress1 = lineEdit(general, "Adress1");
     Adress2 = lineEdit(general, "Adress2");
     ContestType = new QComboBox(general);
@@ -82,9 +103,11 @@ T_DataForm::T_DataForm(ContestHeader& header, const QString& userInfoPath, bool 
         form->addRow("Contest name", ContestName);
         auto* dates = new QHBoxLayout;
         dates->addWidget(DateStart);
-        dates->addWidget(new QLabel("end", general));
+        dates->addWidget(DateEndLabel);
         dates->addWidget(DateEnd);
-        form->addRow("Date start", dates);
+        dates->addStretch();
+        form->addRow(DateStartLabel, dates);
+        form->addRow(QString(), DateNote);
         form->addRow(CallLabel, Call);
         form->addRow(WWLLabel, WWL_sent);
         auto* address = new QGroupBox("Address lines from where the contest took place", general);
@@ -157,6 +180,8 @@ T_DataForm::T_DataForm(ContestHeader& header, const QString& userInfoPath, bool 
         grid->addWidget(box, (n - 1) / 5, (n - 1) % 5);
         connect(box, &QCheckBox::clicked, this, [this] { bandClick(); });
         Frequency[size_t(n - 1)] = box;
+    }
+    for (int n = 1; n <= 15; ++n) {
         auto* page = new T_BandData(n, userInfoPath_);
         BandPages[size_t(n - 1)] = page;
         auto* tab = new QWidget;
@@ -183,6 +208,10 @@ T_DataForm::T_DataForm(ContestHeader& header, const QString& userInfoPath, bool 
 
     connect(Call, &QLineEdit::textChanged, this, [this] { callChange(); });
     connect(WWL_sent, &QLineEdit::textChanged, this, [this] { wwlChange(); });
+    for (QLineEdit* date : {DateStart, DateEnd}) {
+        connect(date, &QLineEdit::textChanged, this, [this] { checkDates(false); });
+        connect(date, &QLineEdit::editingFinished, this, [this] { checkDates(true); });
+    }
     connect(StoreDefaultGeneral, &QPushButton::clicked, this,
             [this] { saveGroup(&ContestHeader::saveGeneral); });
     connect(LoadDefaultGeneral, &QPushButton::clicked, this,
@@ -201,6 +230,97 @@ T_DataForm::T_DataForm(ContestHeader& header, const QString& userInfoPath, bool 
     callChange();
     wwlChange();
     bandClick();
+    setTabOrderByLayout();
+    ContestName->setFocus();
+}
+
+void T_DataForm::setTabOrderByLayout() {
+    // The chain follows the pages as they are seen, top to bottom and left to right; widgets
+    // of hidden pages and hidden band boxes are skipped by Tab itself.
+    QList<QWidget*> order{Pages,
+                          ContestName,
+                          DateStart,
+                          DateEnd,
+                          Call,
+                          WWL_sent,
+                          Adress1,
+                          Adress2,
+                          ContestType,
+                          RadioClub,
+                          Operators,
+                          StoreDefaultGeneral,
+                          LoadDefaultGeneral,
+                          RName,
+                          RCallSign,
+                          RAdress1,
+                          RAdress2,
+                          RPostalCode,
+                          RCity,
+                          RCountry,
+                          RPhone,
+                          RHBBS,
+                          SaveDefaultResponsible,
+                          LoadDefaultResponsible};
+    for (QCheckBox* b : Frequency)
+        order << b;
+    order << Equipment;
+    for (T_BandData* page : BandPages)
+        order << QList<QWidget*>{page->Category,
+                                 page->TXPower,
+                                 page->RX,
+                                 page->TX,
+                                 page->Antennas,
+                                 page->HeightAboveGround,
+                                 page->HeightAboveSea,
+                                 page->Comments,
+                                 page->StoreDefault,
+                                 page->LoadDefault};
+    order << CloseButton;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void T_DataForm::showEvent(QShowEvent* event) {
+    // The operator starts typing at the top of the first page.
+    if (!event->spontaneous()) {
+        Pages->setCurrentIndex(0);
+        ContestName->setFocus();
+    }
+    QDialog::showEvent(event);
+}
+
+void T_DataForm::keyPressEvent(QKeyEvent* event) {
+    // Esc cancels: nothing is written back, whatever is incomplete.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void T_DataForm::cancel() {
+    emit homeLocatorChanged(header_.PWWL.left(6));
+    QDialog::done(QDialog::Rejected);
+}
+
+bool T_DataForm::checkDates(bool strict) {
+    QString unreadable;
+    const std::pair<QLineEdit*, QLabel*> dates[] = {{DateStart, DateStartLabel},
+                                                    {DateEnd, DateEndLabel}};
+    for (const auto& [edit, label] : dates) {
+        const QString t = edit->text();
+        const bool reads = t.trimmed().isEmpty() || EdiExport::parseHeaderDate(t).has_value();
+        // While typing, a half-typed date is not marked yet; one that reads again is cleared.
+        if (reads || strict) setCue(label, reads);
+        if (isRed(label) && unreadable.isNull()) unreadable = t;
+    }
+    const QString forms = EdiExport::DateFormsText;
+    if (unreadable.isNull())
+        DateNote->setText("Dates: " + forms);
+    else
+        DateNote->setText("'" + unreadable + "' is not a date. Dates read as " + forms);
+    setCue(DateNote, unreadable.isNull());
+    return unreadable.isNull();
 }
 
 bool T_DataForm::edit(ContestHeader& header, const QString& userInfoPath, bool loadDefaults,
@@ -237,6 +357,7 @@ void T_DataForm::showHeader(const ContestHeader& h) {
     }
     typeShown_ = h.ContestType;
     bandClick();
+    checkDates(true);
 }
 
 void T_DataForm::readHeader(ContestHeader& h) const {
@@ -299,15 +420,35 @@ void T_DataForm::bandClick() {
         Equipment->setTabVisible(int(i), on);
         any = any || on;
     }
+    // A hidden page is never the one shown.
+    if (!Equipment->isTabVisible(Equipment->currentIndex()))
+        for (int i = 0; i < Equipment->count(); ++i)
+            if (Equipment->isTabVisible(i)) {
+                Equipment->setCurrentIndex(i);
+                break;
+            }
     setCue(Bands, any);
 }
 
 bool T_DataForm::eventFilter(QObject* watched, QEvent* event) {
-    // The contest type changes only by choosing from the list, never by typing.
+    // The contest type changes only by choosing from the list, never by typing: the keys that
+    // leave the box, cancel the dialog or drop the list down pass, the others are eaten.
     if (watched == ContestType &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
-         event->type() == QEvent::ShortcutOverride))
-        return true;
+         event->type() == QEvent::ShortcutOverride)) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        // The box would take Esc for a search of its items.
+        if (event->type() == QEvent::KeyPress && k->key() == Qt::Key_Escape &&
+            k->modifiers() == Qt::NoModifier) {
+            cancel();
+            return true;
+        }
+        const bool alt = k->modifiers() & Qt::AltModifier;
+        const bool passes = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+                            k->key() == Qt::Key_Escape || k->key() == Qt::Key_F4 ||
+                            k->key() == Qt::Key_Space || (alt && k->key() == Qt::Key_Down);
+        return !passes;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -334,6 +475,11 @@ void T_DataForm::done(int r) {
                 b->setFocus();
                 break;
             }
+        return;
+    }
+    if (!checkDates(true)) {
+        Pages->setCurrentIndex(0);
+        (isRed(DateStartLabel) ? DateStart : DateEnd)->setFocus();
         return;
     }
     (void)r;

@@ -17,8 +17,9 @@ class T_BandData;
 class TLocatorEdit;
 
 // The "User information" dialog: the contest header on three pages with one equipment page
-// per band. It closes only when the header is complete (a callsign, a six-character locator
-// and one band); closing writes the controls back into the header and applies it.
+// per band. It closes only when the header is complete (a callsign, a six-character locator,
+// one band and dates that read); closing writes the controls back into the header and applies
+// it. Esc cancels: the header stays as it was.
 class T_DataForm : public QDialog {
     Q_OBJECT
   public:
@@ -39,7 +40,10 @@ class T_DataForm : public QDialog {
     QTabWidget* Pages;
     QLineEdit* ContestName;
     QLineEdit* DateStart;
+    QLabel* DateStartLabel;
     QLineEdit* DateEnd;
+    QLabel* DateEndLabel;
+    QLabel* DateNote; // the date forms read, or why a date does not read
     QLineEdit* Call;
     QLabel* CallLabel;
     TLocatorEdit* WWL_sent;
@@ -81,8 +85,15 @@ class T_DataForm : public QDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // Marks an unreadable date; strict also marks it while it is being typed (left, loaded or
+    // closing), otherwise only a date that reads again is cleared. False when one does not read.
+    bool checkDates(bool strict);
+    void setTabOrderByLayout();
+    void cancel();
     void callChange();
     void wwlChange();
     void bandClick();

@@ -1,6 +1,7 @@
 #include "EdiDialogs.h"
 
 #include "EdiCheckUnit.h"
+#include "InterchangeDialogs.h"
 #include "interchange/EdiCheck.h"
 #include "interchange/EdiExport.h"
 #include "log/ContestFile.h"
@@ -10,13 +11,13 @@
 
 #include <QFileInfo>
 
-bool exportEdiInteractive(ContestFile& contest, const QString& band) {
+bool exportEdiInteractive(ContestFile& contest, const QString& band, QString* written) {
     FileDialogRequest request;
     request.title = "Export to EDI";
     request.filter = EdiExport::Filter;
     request.defaultExt = "edi";
     request.initialDir = Platform::homeFolder();
-    request.fileName = EdiExport::proposedPath(contest.descriptorPath());
+    request.fileName = EdiExport::proposedPath(contest.descriptorPath(), band);
     request.overwritePrompt = true;
     const auto path = Platform::files().saveFile(request);
     if (!path) return false;
@@ -34,6 +35,7 @@ bool exportEdiInteractive(ContestFile& contest, const QString& band) {
         r = EdiExport::writeText(file, *text, r.qsoCount);
     }
     if (!r.ok) Platform::prompter().showMessage(r.message);
+    if (r.ok && written) *written = writtenText("EDI", band, file, r.qsoCount);
     return r.ok;
 }
 

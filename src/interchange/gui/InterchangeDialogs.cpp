@@ -15,13 +15,13 @@
 namespace {
 
 std::optional<QString> chooseSave(const ContestFile& contest, const QString& title,
-                                  const QString& filter, const QString& ext) {
+                                  const QString& filter, const QString& ext, const QString& band) {
     FileDialogRequest request;
     request.title = title;
     request.filter = filter;
     request.defaultExt = ext;
     request.initialDir = Platform::homeFolder();
-    request.fileName = Adif::proposedPath(contest.descriptorPath(), "." + ext);
+    request.fileName = Adif::proposedPath(contest.descriptorPath(), "." + ext, band);
     request.overwritePrompt = true;
     const auto path = Platform::files().saveFile(request);
     if (!path) return std::nullopt;
@@ -46,13 +46,24 @@ bool told(bool ok, const QString& message) {
     return ok;
 }
 
+bool confirmed(bool ok, QString* written, const QString& text) {
+    if (ok && written) *written = text;
+    return ok;
+}
+
 } // namespace
 
-bool exportAdifInteractive(ContestFile& contest, const QString& band) {
-    const auto path = chooseSave(contest, "Export to ADIF", Adif::Filter, "adi");
+QString writtenText(const QString& what, const QString& band, const QString& path, int qsos) {
+    QString text = what + " of " + band + " written to " + path;
+    if (qsos >= 0) text += " (" + QString::number(qsos) + (qsos == 1 ? " QSO)" : " QSOs)");
+    return text;
+}
+
+bool exportAdifInteractive(ContestFile& contest, const QString& band, QString* written) {
+    const auto path = chooseSave(contest, "Export to ADIF", Adif::Filter, "adi", band);
     if (!path) return false;
     const auto r = Adif::exportBand(contest, band, *path);
-    return told(r.ok, r.message);
+    return confirmed(told(r.ok, r.message), written, writtenText("ADIF", band, *path, r.qsoCount));
 }
 
 Adif::ImportResult importAdifInteractive(ContestFile& contest) {
@@ -64,19 +75,20 @@ Adif::ImportResult importAdifInteractive(ContestFile& contest) {
 }
 
 bool contestReportInteractive(ContestFile& contest, const QString& band,
-                              const CountryTable& countries) {
-    const auto path = chooseSave(contest, "Contest report", ContestReport::ReportFilter, "rep");
+                              const CountryTable& countries, QString* written) {
+    const auto path =
+        chooseSave(contest, "Contest report", ContestReport::ReportFilter, "rep", band);
     if (!path) return false;
     // Without a country table the report still goes out, its prefix rows under no country.
     const auto r = ContestReport::writeReport(contest, band, *path, countries);
-    return told(r.ok, r.message);
+    return confirmed(told(r.ok, r.message), written, writtenText("Contest report", band, *path));
 }
 
-bool notesInteractive(ContestFile& contest, const QString& band) {
-    const auto path = chooseSave(contest, "Notes", ContestReport::NotesFilter, "txt");
+bool notesInteractive(ContestFile& contest, const QString& band, QString* written) {
+    const auto path = chooseSave(contest, "Notes", ContestReport::NotesFilter, "txt", band);
     if (!path) return false;
     const auto r = ContestReport::writeNotes(contest, band, *path);
-    return told(r.ok, r.message);
+    return confirmed(told(r.ok, r.message), written, writtenText("Notes", band, *path));
 }
 
 void checkEdiInteractive(QWidget* parent) {

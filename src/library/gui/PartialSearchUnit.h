@@ -41,7 +41,7 @@ class T_PartialCallSearch : public QWidget {
     QAction* importAction() const { return importAction_; }
 
   signals:
-    // Status texts for the log window's status panel ("Imported k QSOs to Library!").
+    // Status texts for the log window's status panel ("Imported k stations to Library!").
     void statusMessage(const QString& text);
     // A listed callsign was clicked.
     void callClicked(const QString& call);

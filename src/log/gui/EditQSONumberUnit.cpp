@@ -1,5 +1,7 @@
 #include "EditQSONumberUnit.h"
 
+#include "ui/DialogTitle.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +16,7 @@ T_EditQSONumber::T_EditQSONumber(QWidget* parent) : QDialog(parent) {
     QSONumber->installEventFilter(this);
     auto* row = new QHBoxLayout(this);
     row->addWidget(QSONumber);
+    FitWindowTitle(this);
 }
 
 std::optional<int> T_EditQSONumber::execute(int preset) {

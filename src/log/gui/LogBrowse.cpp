@@ -16,6 +16,12 @@
 
 namespace {
 constexpr const char* LayoutSection = "LogGrid";
+
+// Names the QSO a question acts on, as the operator finds it in the grid.
+QString qsoLabel(const QsoRecord& r) {
+    return "QSO #" + QString::number(r.Sent_QSO_number) + " " + r.Call + " at " +
+           r.Time.toString("hh:mm");
+}
 } // namespace
 
 void T_LogForm::setSettings(IniFile* settings) {
@@ -221,7 +227,10 @@ void T_LogForm::AddNote() {
     if (!logOpen()) return;
     LogCursor& view = contest_->logTable;
     const QsoRecord r = view.current();
-    const auto answer = Platform::prompter().inputBox("Add a note", "Enter note:", r.Remarks);
+    const auto answer = Platform::prompter().inputLine(
+        "Add a note",
+        (view.recordCount() > 0 ? qsoLabel(r) + "\n" : QString()) + "Enter note:", r.Remarks,
+        QsoPosting::NoteLength);
     if (!answer || *answer == r.Remarks || view.recordCount() == 0 || editedSentNumber_) return;
     if (QsoPosting::StoreNote(*contest_, r.rowId, *answer)) syncGrid();
 }
@@ -230,8 +239,9 @@ void T_LogForm::DeleteQso() {
     if (!logOpen() || editedSentNumber_) return;
     LogCursor& view = contest_->logTable;
     if (view.recordCount() == 0) return;
-    const qint64 rowId = view.current().rowId;
-    if (Platform::prompter().askYesNo("Delete record?")) {
+    const QsoRecord r = view.current();
+    const qint64 rowId = r.rowId;
+    if (Platform::prompter().askYesNo("Delete record?\n" + qsoLabel(r))) {
         QsoPosting::DeleteQso(*contest_, rowId);
         updateScoreLine();
         Grid->reload();

@@ -96,16 +96,6 @@ bool allDigits(const QString& s) {
         if (c < '0' || c > '9') return false;
     return !s.isEmpty();
 }
-
-QDate parseDate(const QString& text, const QDate& fallback) {
-    QDate d = QLocale().toDate(text, QLocale::ShortFormat);
-    if (!d.isValid()) d = QDate::fromString(text, Qt::ISODate);
-    if (!d.isValid()) d = QDate::fromString(text, "d.M.yyyy");
-    if (!d.isValid()) return fallback;
-    // Two-digit years of the short format belong to this century.
-    if (d.year() < 1970) d = d.addYears(100);
-    return d;
-}
 } // namespace
 
 // ---- library-locator labels -----------------------------------------------------------------
@@ -737,6 +727,17 @@ void T_LogForm::enterOrSpace(QWidget* field, bool enter) {
         const QString text = Call->text();
         if (runCallCommand(text)) return;
     }
+    if (enter && field == Received_WWL && !Call->text().isEmpty()) {
+        // Enter at the end of the line means "log it": say why it is not, and keep the
+        // focus where the missing characters go when that is the locator.
+        const EntryValues e = entryValues();
+        const QString why = QsoPosting::IncompleteEntryText(e);
+        if (!why.isEmpty()) {
+            showStatus(why);
+            // A number left at "0" is no number yet: the focus goes on as before.
+            if (e.call.size() >= 3 && e.receivedNumber.toInt() > 0) return;
+        }
+    }
     if (mode_ == PostContest && field == Received_WWL)
         Time_->setFocus();
     else
@@ -992,11 +993,21 @@ void T_LogForm::locatorChange() {
 // ---- status line ----------------------------------------------------------------------------
 
 void T_LogForm::showStatus(const QString& text) {
+    QPalette p = StatusMessage->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    StatusMessage->setPalette(p);
     StatusMessage->setText(text);
     StatusMessage->setVisible(!text.isEmpty());
     // A message hides the band display until a lookup without a dupe shows it again.
     if (!text.isEmpty()) DisplayQRV->hide();
     layoutStatusLine();
+}
+
+void T_LogForm::showNote(const QString& text) {
+    showStatus(text);
+    QPalette p = StatusMessage->palette();
+    p.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    StatusMessage->setPalette(p);
 }
 
 QString T_LogForm::statusText() const {
@@ -1127,7 +1138,7 @@ void T_LogForm::setDateTime() {
     QString date = Date_->text();
     QString time = Time_->text();
     if (dateTimeDialog_->execute(date, time)) {
-        setEntryDate(parseDate(date, entryDate_));
+        setEntryDate(T_SetDateTime::readDate(date).value_or(entryDate_));
         Time_->setText(time);
     }
     Time_->deselect();

@@ -110,6 +110,9 @@ class T_LogForm : public QWidget {
     void fieldReset();
     // A red message over the status line; empty text clears it.
     void showStatus(const QString& text);
+    // A message of something done (a file written, a library imported), in the normal text
+    // colour: red stays for what needs the operator's attention.
+    void showNote(const QString& text);
     QString statusText() const;
     // The clock's tick (every 500 ms): date, time, serial number, periodic re-read.
     void clockTick();

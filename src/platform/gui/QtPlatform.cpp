@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -26,6 +27,19 @@ std::optional<QString> QtPrompter::inputBox(const QString& caption, const QStrin
     const QString v =
         QInputDialog::getText(parent(), caption, prompt, QLineEdit::Normal, initial, &ok);
     return ok ? std::optional<QString>(v) : std::nullopt;
+}
+
+std::optional<QString> QtPrompter::inputLine(const QString& caption, const QString& prompt,
+                                             const QString& initial, int maxLength) {
+    QInputDialog d(parent());
+    d.setWindowTitle(caption);
+    d.setLabelText(prompt);
+    d.setInputMode(QInputDialog::TextInput);
+    d.setTextValue(initial.left(maxLength));
+    // What cannot be kept is not typed at all.
+    if (auto* line = d.findChild<QLineEdit*>()) line->setMaxLength(maxLength);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.textValue();
 }
 
 namespace {

@@ -11,6 +11,8 @@ class QtPrompter : public Prompter {
     bool askYesNo(const QString& text) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& initial) override;
+    std::optional<QString> inputLine(const QString& caption, const QString& prompt,
+                                     const QString& initial, int maxLength) override;
 };
 
 class QtFileChooser : public FileChooser {
