@@ -451,6 +451,9 @@ void T_Ostrelog::buildCluster() {
     cluster_->cluster.worked = [this](const QString& call, const QString& band) {
         return worked_.worked(call, band);
     };
+    cluster_->logGeneration = [this] {
+        return contest_.isOpen() ? contest_.searchTable.generation() : qint64(-1);
+    };
     bandMapGroup_ = addToolWindow("BandMap", "Band Map", &cluster_->bandMap, "ViewBandMap",
                                   designAtRight(QSize(200, 500), 60));
     spotsGroup_ = addToolWindow("PacketSpots", "Packet spots", &cluster_->packetSpots,
@@ -765,6 +768,8 @@ void T_Ostrelog::openContest(const QString& path) {
     } else {
         logForm_->contestClosed();
     }
+    cluster_->ContestOpened(contest_.descriptor() ? contest_.header.contestBandNames()
+                                                  : QStringList());
     enableMenus();
     logForm_->setMode(mode == T_LogForm::Loading ? T_LogForm::ContestEntry : mode);
     // Also a contest whose table would not open goes to the top of the list.
@@ -839,6 +844,7 @@ void T_Ostrelog::applyHeader() {
     // The band list is rebuilt and the same position chosen again, whichever band that is now.
     logForm_->rebuildBandList(contest_.header.contestBandNames());
     if (contest_.isOpen()) logForm_->bandChange();
+    cluster_->packetSpots.RebuildBands(contest_.header.contestBandNames());
 }
 
 void T_Ostrelog::importEdi() {

@@ -223,6 +223,7 @@ void T_LogForm::DeleteQso() {
     QsoPosting::DeleteQso(*contest_, rowId);
     updateScoreLine();
     Grid->reload();
+    spots_->LogChanged();
 }
 
 // ---- refresh --------------------------------------------------------------------------------
@@ -234,6 +235,7 @@ void T_LogForm::refreshTables() {
     contest_->searchTable.refresh();
     contest_->tekmovanjeTable.last();
     syncGrid();
+    spots_->LogChanged();
 }
 
 void T_LogForm::syncGrid() {

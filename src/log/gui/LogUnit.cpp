@@ -1104,6 +1104,7 @@ void T_LogForm::afterRecordStored() {
     Sent_QSO_number->setText(QString::number(view.recordCount() + 1));
     Mode->setText(ModeCombo->currentText());
     view.flush();
+    spots_->LogChanged();
 }
 
 // ---- dialogs --------------------------------------------------------------------------------
