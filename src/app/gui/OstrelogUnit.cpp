@@ -472,9 +472,15 @@ void T_Ostrelog::buildCluster() {
         addToolWindow("ChatForm", T_ChatForm::Caption, &cluster_->chat, "ViewChat", chatDesign());
     // The chat listens from start-up to the end, whether its window is shown or not.
     cluster_->chat.Listen();
-    // A spot double clicked in either window tunes the radio and fills the call.
-    connect(&cluster_->packetSpots, &T_PacketSpots::spotChosen, logForm_, &T_LogForm::TuneToSpot);
-    connect(&cluster_->bandMap, &T_BandMap::spotChosen, logForm_, &T_LogForm::TuneToSpot);
+    // A spot double clicked in either window tunes the radio and fills the call; the keys typed
+    // next go to the call field, also when the spot window floats on its own.
+    const auto tune = [this](double kHz, const QString& call) {
+        logForm_->TuneToSpot(kHz, call);
+        logForm_->Call->window()->activateWindow();
+        logForm_->Call->setFocus();
+    };
+    connect(&cluster_->packetSpots, &T_PacketSpots::spotChosen, logForm_, tune);
+    connect(&cluster_->bandMap, &T_BandMap::spotChosen, logForm_, tune);
     connect(&cluster_->cluster, &T_DXCluster::dxcColourChanged, this,
             [this](const QColor& c) { button("DXC")->setStyleSheet("color: " + c.name()); });
     button("DXC")->setStyleSheet("color: red");
