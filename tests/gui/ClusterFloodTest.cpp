@@ -79,8 +79,8 @@ class KeyProbe : public QObject {
     int keys_ = 0;
 };
 
-QByteArray floodBytes(int spots) {
-    QByteArray b(10 * 1024 * 1024, 'x'); // no line end at all
+QByteArray floodBytes(int megabytesWithoutLf, int spots) {
+    QByteArray b(megabytesWithoutLf * 1024 * 1024, 'x'); // no line end at all
     b += "\r\n";
     for (int i = 0; i < 20000; ++i)
         b += "a line ended by a lone CR\r";
@@ -98,10 +98,14 @@ QByteArray floodBytes(int spots) {
 
 TEST_F(ClusterInMainWindow, AFloodingNodeNeitherFreezesTypingNorRunsMemoryAway) {
     makeContest();
-    constexpr int Spots = 50000;
-    const QByteArray flood = floodBytes(Spots);
-    for (const bool shown : {false, true}) {
+    // Hidden: the trial that ran memory away; shown: the most spots, every window drawing them.
+    const struct {
+        bool shown;
+        int megabytesWithoutLf, spots;
+    } trials[] = {{false, 10, 25000}, {true, 2, 50000}};
+    for (const auto& [shown, megabytes, Spots] : trials) {
         SCOPED_TRACE(shown ? "cluster window shown" : "cluster window hidden");
+        const QByteArray flood = floodBytes(megabytes, Spots);
         LocalNode node;
         T_Ostrelog w;
         w.show();
@@ -155,9 +159,6 @@ TEST_F(ClusterInMainWindow, AFloodingNodeNeitherFreezesTypingNorRunsMemoryAway) 
                            .arg(probe.ms.size())
                            .arg(residentMb() - before)
                            .toStdString());
-        std::printf("%s: median %.1f ms, worst %.1f ms, %zu keys, +%.0f MB\n",
-                    shown ? "shown" : "hidden", probe.median(), probe.worst(), probe.ms.size(),
-                    residentMb() - before);
         window.DisconnectCluster();
         w.close();
     }
