@@ -1,5 +1,6 @@
 // The cluster intake under a flood: spot lines taken in through line assembly and recognition,
-// with the band map laid out again after each; and one band-map recompute over many spots.
+// with the band map laid out again after each turn's spots; and one band-map recompute over
+// many spots.
 #include "cluster/BandMapLayout.h"
 #include "cluster/ClusterLines.h"
 #include "cluster/SpotTables.h"
@@ -20,10 +21,13 @@ QString SpotLine(int i) {
 
 const BandMapMetrics Metrics{14, 12, [](const QString& call) { return int(call.size()) * 8; }};
 
-// 10,000 spot lines, each recomputing the band map (offsets, sort, layout) as the window does.
+// 50,000 spot lines in the pieces one turn of the event loop takes (16 KB): each piece's spots
+// taken in together, then one band-map recompute (offsets, merge, layout), as the window does.
+// The time per spot must not grow with the count.
 void BM_SpotFlood(benchmark::State& state) {
+    const int count = int(state.range(0));
     QString flood;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < count; ++i)
         flood += SpotLine(i);
     const BandMapGeometry g = ComputeGeometry(144300.0, 600);
     for (auto _ : state) {
@@ -31,19 +35,19 @@ void BM_SpotFlood(benchmark::State& state) {
         LineAssembler lines;
         quint64 placed = 0;
         size_t labels = 0;
-        tables.spotAdded = [&] {
+        for (qsizetype at = 0; at < flood.size(); at += 16 * 1024) {
+            QList<SpotText> spots;
+            TakeClusterText(lines, flood.mid(at, 16 * 1024),
+                            [&](const SpotText& s) { spots << s; });
+            tables.AddBandMapSpots(spots);
             tables.SortByOffset(144300.0);
             labels += LayoutLabels(tables.BandMapTable(), 144300.0, g, Metrics, placed).size();
-        };
-        // In chunks as a socket delivers them.
-        for (qsizetype at = 0; at < flood.size(); at += 1400)
-            TakeClusterText(lines, flood.mid(at, 1400), [&](const SpotText& s) {
-                tables.AddBandMapSpot(s.call, s.time, s.freq, s.spotter);
-            });
+        }
         benchmark::DoNotOptimize(labels);
     }
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_SpotFlood)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpotFlood)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // One recompute with 2,000 spots on the band map.
 void BM_BandMapRecompute2000(benchmark::State& state) {

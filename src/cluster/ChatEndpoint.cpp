@@ -4,7 +4,6 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QTimer>
 
 QString LocalBroadcastAddress() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
@@ -38,17 +37,15 @@ QString ChatEndpoint::send(const QString& broadcast, const QString& nickname,
 }
 
 void ChatEndpoint::takeIn() {
-    scheduled_ = false;
+    // Every read re-arms the socket's notice, so datagrams left over signal again at the next
+    // turn. Reading them from anywhere but this signal would leave the socket believing its
+    // notice unanswered, and it would stay silent from then on.
     QStringList lines;
     while (lines.size() < MaxPerTurn && socket_.hasPendingDatagrams()) {
         // Only the first ChatMaxLineBytes are read; the kernel drops the rest of the datagram.
         const QNetworkDatagram d = socket_.receiveDatagram(ChatMaxLineBytes);
         if (!d.isValid()) break;
         lines << ChatLineText(d.data());
-    }
-    if (socket_.hasPendingDatagrams() && !scheduled_) {
-        scheduled_ = true;
-        QTimer::singleShot(0, this, &ChatEndpoint::takeIn);
     }
     if (!lines.isEmpty()) emit linesReceived(lines);
 }

@@ -17,8 +17,8 @@ class ChatEndpoint : public QObject {
     Q_OBJECT
   public:
     static constexpr quint16 Port = 6767;
-    // Datagrams taken in one turn of the event loop; the rest wait for the next turn, so that a
-    // flood cannot keep keys and paints from running.
+    // Datagrams taken in one turn of the event loop; the rest wait for the next turn (and the
+    // next, until the socket is empty), so that a flood cannot keep keys and paints from running.
     static constexpr int MaxPerTurn = 16;
 
     // Port 0 listens on any free port and sends to it (tests).
@@ -41,5 +41,4 @@ class ChatEndpoint : public QObject {
     Clock& clock_;
     quint16 port_;
     QUdpSocket socket_;
-    bool scheduled_ = false;
 };

@@ -2,7 +2,10 @@
 
 #include "platform/Text8.h"
 
+#include <QTimer>
+
 ClusterConnection::ClusterConnection(QObject* parent) : QObject(parent) {
+    socket_.setReadBufferSize(ReadPerTurn);
     connect(&socket_, &QTcpSocket::connected, this, [this] {
         state_ = State::Connected;
         error_ = Error::None;
@@ -35,13 +38,26 @@ void ClusterConnection::SendClusterText(const QString& text) {
 }
 
 void ClusterConnection::onReadyRead() {
+    // The socket's buffer holds at most ReadPerTurn bytes; emptying it lets the socket read on
+    // at the next turn.
     QByteArray reply;
-    const QByteArray data = telnet_.feed(socket_.readAll(), reply);
+    const QByteArray data = telnet_.feed(socket_.read(ReadPerTurn), reply);
     if (!reply.isEmpty()) socket_.write(reply);
-    if (data.isEmpty()) return;
-    const QString text = Text8::decode(data);
-    emit textReceived(text);
-    TakeClusterText(lines_, text, [this](const SpotText& s) { emit spotReceived(s); });
+    if (!data.isEmpty()) {
+        const QString text = Text8::decode(data);
+        emit textReceived(text);
+        QList<SpotText> spots;
+        TakeClusterText(lines_, text, [&spots](const SpotText& s) { spots << s; });
+        if (!spots.isEmpty()) emit spotsReceived(spots);
+    }
+    // Whatever was left (a buffer filled while we were away) is for the next turn.
+    if (socket_.bytesAvailable() > 0 && !readScheduled_) {
+        readScheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            readScheduled_ = false;
+            if (socket_.bytesAvailable() > 0) onReadyRead();
+        });
+    }
 }
 
 void ClusterConnection::onDisconnected() {

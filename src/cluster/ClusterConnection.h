@@ -5,12 +5,15 @@
 #include <QTcpSocket>
 
 // The telnet connection to a cluster node. Runs on the user-interface thread; everything
-// arrives as signals from its message loop.
+// arrives as signals from its message loop. One turn of the loop takes in at most ReadPerTurn
+// bytes, so that a node sending as fast as it can never holds up keys and paints; the rest
+// waits in the system's socket buffer, which also bounds what a flood costs in memory.
 class ClusterConnection : public QObject {
     Q_OBJECT
   public:
     enum class State : quint8 { NotConnected, Connecting, Connected };
     enum class Error : quint8 { None, HostNotFound, Refused, ClosedByNode, Network };
+    static constexpr qint64 ReadPerTurn = 16 * 1024;
 
     explicit ClusterConnection(QObject* parent = nullptr);
     // Going away is no "closed": the socket's last signals reach nobody.
@@ -33,7 +36,8 @@ class ClusterConnection : public QObject {
     void closed();
     // The received text without telnet commands, for the terminal view.
     void textReceived(const QString& text);
-    void spotReceived(const SpotText& spot);
+    // The spots recognised in one turn, in the order received.
+    void spotsReceived(const QList<SpotText>& spots);
     void errorOccurred(ClusterConnection::Error error, const QString& text);
 
   private:
@@ -46,4 +50,5 @@ class ClusterConnection : public QObject {
     LineAssembler lines_; // survives across connections, as a partial line may
     State state_ = State::NotConnected;
     Error error_ = Error::None;
+    bool readScheduled_ = false;
 };

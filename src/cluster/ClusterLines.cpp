@@ -33,20 +33,28 @@ QByteArray TelnetFilter::feed(const QByteArray& chunk, QByteArray& reply) {
                 state_ = State::Option;
             } else {
                 state_ = b == SB ? State::Sub : State::Data;
+                subLength_ = 0;
             }
             break;
         case State::Option:
             // Refuse: "don't" to what the node will do, "won't" to what it asks of us. A
             // refusal needs no answer, which also keeps two refusing ends from looping.
             if (verb_ == WILL || verb_ == DO) {
-                reply.append(char(IAC));
-                reply.append(char(verb_ == WILL ? DONT : WONT));
-                reply.append(c);
+                const size_t request = (verb_ == WILL ? 256u : 0u) + b;
+                if (!refused_.test(request)) {
+                    refused_.set(request);
+                    reply.append(char(IAC));
+                    reply.append(char(verb_ == WILL ? DONT : WONT));
+                    reply.append(c);
+                }
             }
             state_ = State::Data;
             break;
         case State::Sub:
-            if (b == IAC) state_ = State::SubCommand;
+            if (b == IAC)
+                state_ = State::SubCommand;
+            else if (++subLength_ > MaxSubnegotiation)
+                state_ = State::Data; // never closed: give up on it
             break;
         case State::SubCommand:
             state_ = b == SE ? State::Data : State::Sub;
@@ -137,10 +145,19 @@ QString ClusterBandOf(double kHz) {
 }
 
 std::optional<double> ReadSpotFreq(const QString& text) {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    // Plain "digits[.digits]" only: the number reader alone would take signs and exponents.
+    qsizetype digits = 0, points = 0;
+    for (const QChar c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && points == 0)
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
     bool ok = false;
-    const double v = c.toDouble(text, &ok);
+    const double v = QLocale::c().toDouble(text, &ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTime>
+#include <bitset>
 #include <functional>
 #include <optional>
 
@@ -13,6 +14,10 @@
 // two chunks is still recognised.
 class TelnetFilter {
   public:
+    // A subnegotiation longer than this never ends: it is dropped and what follows is text again,
+    // so that one unclosed "IAC SB" cannot swallow the rest of the session.
+    static constexpr int MaxSubnegotiation = 512;
+
     // The data bytes of the chunk; the answers to send back are appended to reply.
     QByteArray feed(const QByteArray& chunk, QByteArray& reply);
 
@@ -20,6 +25,9 @@ class TelnetFilter {
     enum class State : quint8 { Data, Command, Option, Sub, SubCommand };
     State state_ = State::Data;
     quint8 verb_ = 0;
+    int subLength_ = 0;
+    // Each request is refused once: a node repeating it endlessly gets no endless answers.
+    std::bitset<512> refused_; // DO or WILL, times 256 options
 };
 
 // Received text waiting for its CR LF. A lone CR or LF does not end a line. A node that never
@@ -57,7 +65,8 @@ std::optional<SpotText> ParseSpotLine(const QString& line);
 // The cluster's own band of a frequency in kHz, or an empty text.
 QString ClusterBandOf(double kHz);
 
-// "144300.0" -> 144300.0; nothing when the text is not a finite decimal number.
+// "144300.0" -> 144300.0; nothing unless the text is plain digits with at most one decimal
+// point (no sign, exponent or blank).
 std::optional<double> ReadSpotFreq(const QString& text);
 // "12:34" -> 12:34; nothing when the text is not a time of day.
 std::optional<QTime> ReadSpotTime(const QString& text);

@@ -1,11 +1,9 @@
 #include "SpotTables.h"
 
-#include "ClusterLines.h"
-
 #include <algorithm>
 
-SpotIntake SpotTables::AddBandMapSpot(const QString& call, const QString& time, const QString& freq,
-                                      const QString& spotter, const WorkedCheck& worked) {
+SpotIntake SpotTables::intake(const QString& call, const QString& time, const QString& freq,
+                              const QString& spotter, const WorkedCheck& worked) {
     const std::optional<double> kHz = ReadSpotFreq(freq);
     if (!kHz) return SpotIntake::BadFreq;
     // A row without a readable time could neither be replaced nor aged: never take it.
@@ -14,24 +12,73 @@ SpotIntake SpotTables::AddBandMapSpot(const QString& call, const QString& time, 
     const QString band = ClusterBandOf(*kHz);
 
     SpotIntake result = SpotIntake::Added;
-    const auto same = std::find_if(bandMap_.begin(), bandMap_.end(),
-                                   [&](const BandMapRow& r) { return r.Call == call; });
-    if (same != bandMap_.end()) {
+    const auto same = latest_.find(call);
+    if (same != latest_.end()) {
         // Time of day only: after midnight a spot is not later than one of late evening.
-        if (*at <= same->Time) return SpotIntake::NotLater;
-        if (size_t(same - bandMap_.begin()) < sortedCount_) --sortedCount_;
-        bandMap_.erase(same);
+        if (*at <= same.value()) return SpotIntake::NotLater;
+        same.value() = *at;
+        ++replaced_;
         result = SpotIntake::Replaced;
+    } else {
+        latest_.insert(call, *at);
     }
-    appendBandMapRow({call, *at, *kHz, band, worked ? worked(call, band) : false, spotter, {}});
-    if (spotAdded) spotAdded();
+    const bool done = worked ? worked(call, band) : false;
+    // Every row the band map gains is also a new row of the spot list.
+    packetSpots_.push_back({call, *kHz, band, spotter, *at, done});
+    bandMap_.push_back({call, *at, *kHz, band, done, spotter, {}});
     return result;
 }
 
-void SpotTables::appendBandMapRow(BandMapRow row) {
-    // Every row the band map gains is also a new row of the spot list.
-    packetSpots_.push_back({row.Call, row.Freq, row.Band, row.DeCall, row.Time, row.Duplicate_QSO});
-    bandMap_.push_back(std::move(row));
+void SpotTables::dropReplaced() {
+    if (replaced_ == 0) return;
+    // Removing rows keeps the order of the rest, and so the sorted part stays sorted.
+    size_t kept = 0, keptSorted = 0;
+    for (size_t i = 0; i < bandMap_.size(); ++i) {
+        if (latest_.value(bandMap_[i].Call) != bandMap_[i].Time) continue;
+        if (i < sortedCount_) ++keptSorted;
+        if (kept != i) bandMap_[kept] = std::move(bandMap_[i]);
+        ++kept;
+    }
+    bandMap_.resize(kept);
+    sortedCount_ = keptSorted;
+    replaced_ = 0;
+}
+
+SpotIntake SpotTables::AddBandMapSpot(const QString& call, const QString& time, const QString& freq,
+                                      const QString& spotter, const WorkedCheck& worked) {
+    const SpotIntake result = intake(call, time, freq, spotter, worked);
+    dropReplaced();
+    if ((result == SpotIntake::Added || result == SpotIntake::Replaced) && spotAdded) spotAdded();
+    return result;
+}
+
+std::vector<SpotIntake> SpotTables::AddBandMapSpots(const QList<SpotText>& spots,
+                                                    const WorkedCheck& worked) {
+    std::vector<SpotIntake> results;
+    results.reserve(size_t(spots.size()));
+    bool any = false;
+    for (const SpotText& s : spots) {
+        results.push_back(intake(s.call, s.time, s.freq, s.spotter, worked));
+        any = any || results.back() == SpotIntake::Added || results.back() == SpotIntake::Replaced;
+    }
+    dropReplaced();
+    if (any && spotAdded) spotAdded();
+    return results;
+}
+
+bool SpotTables::RecheckWorked(const WorkedCheck& worked) {
+    if (!worked) return false;
+    bool changed = false;
+    const auto recheck = [&](auto& rows) {
+        for (auto& r : rows) {
+            const bool now = worked(r.Call, r.Band);
+            changed = changed || now != r.Duplicate_QSO;
+            r.Duplicate_QSO = now;
+        }
+    };
+    recheck(bandMap_);
+    recheck(packetSpots_);
+    return changed;
 }
 
 qint64 SpotAgeMs(const QTime& spot, const QTime& now) {
@@ -46,7 +93,10 @@ void SpotTables::Age(const QTime& now) {
     // Removing rows keeps the order of the rest, and so the sorted part stays sorted.
     size_t kept = 0, keptSorted = 0;
     for (size_t i = 0; i < bandMap_.size(); ++i) {
-        if (SpotAgeMs(bandMap_[i].Time, now) > SpotMaxAgeMs) continue;
+        if (SpotAgeMs(bandMap_[i].Time, now) > SpotMaxAgeMs) {
+            latest_.remove(bandMap_[i].Call);
+            continue;
+        }
         if (i < sortedCount_) ++keptSorted;
         if (kept != i) bandMap_[kept] = std::move(bandMap_[i]);
         ++kept;
@@ -61,21 +111,15 @@ void SpotTables::SortByOffset(double currentKHz) {
         return a.Time < b.Time;
     };
     if (sortedFor_ != currentKHz) {
-        sortedCount_ = 0;
+        sortedCount_ = 0; // every offset is stale
         sortedFor_ = currentKHz;
     }
-    if (sortedCount_ == 0) {
-        for (BandMapRow& r : bandMap_)
-            r.OffSet = std::abs(currentKHz - r.Freq);
-        std::stable_sort(bandMap_.begin(), bandMap_.end(), before);
-    } else {
-        // Only the rows added since the last pass need a place.
-        for (size_t i = sortedCount_; i < bandMap_.size(); ++i) {
-            bandMap_[i].OffSet = std::abs(currentKHz - bandMap_[i].Freq);
-            const auto end = bandMap_.begin() + qsizetype(i);
-            const auto at = std::upper_bound(bandMap_.begin(), end, bandMap_[i], before);
-            std::rotate(at, end, end + 1);
-        }
-    }
+    // Only the rows added since the last pass need an offset and a place: sorted among
+    // themselves, then merged (both stable, so ties keep the order they came in).
+    const auto from = bandMap_.begin() + qsizetype(sortedCount_);
+    for (auto r = from; r != bandMap_.end(); ++r)
+        r->OffSet = std::abs(currentKHz - r->Freq);
+    std::stable_sort(from, bandMap_.end(), before);
+    std::inplace_merge(bandMap_.begin(), from, bandMap_.end(), before);
     sortedCount_ = bandMap_.size();
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include "ClusterLines.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -47,6 +51,13 @@ class SpotTables {
     // check, then a row in both tables.
     SpotIntake AddBandMapSpot(const QString& call, const QString& time, const QString& freq,
                               const QString& spotter, const WorkedCheck& worked = {});
+    // Many spots at once, each taken in as above, with one spotAdded at the end: a flood costs
+    // a lookup and an append per spot, never a pass over the tables per spot.
+    std::vector<SpotIntake> AddBandMapSpots(const QList<SpotText>& spots,
+                                            const WorkedCheck& worked = {});
+
+    // The log changed: every spot's worked mark is looked at again. True when one changed.
+    bool RecheckWorked(const WorkedCheck& worked);
 
     // Removes rows older than ten minutes at the UTC time of day now (modulo one day).
     void Age(const QTime& now);
@@ -61,11 +72,17 @@ class SpotTables {
     std::function<void()> spotAdded;
 
   private:
-    void appendBandMapRow(BandMapRow row);
+    SpotIntake intake(const QString& call, const QString& time, const QString& freq,
+                      const QString& spotter, const WorkedCheck& worked);
+    void dropReplaced();
 
     std::vector<BandMapRow> bandMap_;
-    // The first sortedCount_ rows are in order for sortedFor_: a new spot is then merged in
-    // instead of sorting the whole table again on every spot of a flood.
+    // The time of each call's band-map row. A row replaced by a later spot stays in the table
+    // until the end of its batch, told apart by its older time, and is then removed in one pass.
+    QHash<QString, QTime> latest_;
+    size_t replaced_ = 0;
+    // The first sortedCount_ rows are in order for sortedFor_: new spots are then merged in
+    // instead of sorting the whole table again.
     std::optional<double> sortedFor_;
     size_t sortedCount_ = 0;
     std::vector<PacketSpotRow> packetSpots_;

@@ -4,6 +4,7 @@
 #include "cluster/SpotAnnounce.h"
 #include "platform/Clock.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
@@ -112,4 +113,37 @@ TEST(ChatEndpoint, ABadBroadcastAddressIsReportedNotSent) {
     EXPECT_EQ(endpoint.send("", "n", "x"), "Invalid broadcast address: \"\"");
     EXPECT_EQ(endpoint.send("not.an.address", "n", "x"),
               "Invalid broadcast address: \"not.an.address\"");
+}
+
+// Thousands of datagrams at once (more than the socket's buffer holds), then quiet: the
+// endpoint reads on, turn after turn, until the socket is empty, and a line sent afterwards
+// arrives at once.
+TEST(ChatEndpoint, AfterAFloodTheNextLineArrivesAtOnce) {
+    ManualClock clock(QDateTime(QDate(2026, 12, 12), QTime(21, 7), Qt::UTC));
+    ChatEndpoint endpoint(clock, 0);
+    ASSERT_EQ(endpoint.listen(), "");
+    QStringList heard;
+    QObject::connect(&endpoint, &ChatEndpoint::linesReceived,
+                     [&](const QStringList& lines) { heard << lines; });
+    QUdpSocket sender;
+    for (int i = 0; i < 3000; ++i)
+        sender.writeDatagram(QByteArray(200, char('a' + i % 26)), QHostAddress::LocalHost,
+                             endpoint.port());
+    // The flood is over once a mark sent after it comes back (sent again in case the full
+    // buffer dropped it).
+    const bool drained = QTest::qWaitFor(
+        [&] {
+            if (heard.contains("mark")) return true;
+            sender.writeDatagram("mark", QHostAddress::LocalHost, endpoint.port());
+            return false;
+        },
+        10000);
+    ASSERT_TRUE(drained) << heard.size() << " lines heard";
+    EXPECT_GT(heard.size(), ChatEndpoint::MaxPerTurn);
+    QElapsedTimer since;
+    since.start();
+    sender.writeDatagram("<21:07>S51ABC: real line", QHostAddress::LocalHost, endpoint.port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.last() == "<21:07>S51ABC: real line"; }, 1000))
+        << heard.size() << " " << heard.last().toStdString();
+    EXPECT_LT(since.elapsed(), 1000);
 }

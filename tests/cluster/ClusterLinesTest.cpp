@@ -149,6 +149,9 @@ TEST(Telnet, OptionsAreRefusedAndCommandsNeverReachTheText) {
          ""},
         {"subnegotiation", IAC + "\xfa\x18\x01" + IAC + "\xf0" + "ok", "ok", ""},
         {"go ahead", IAC + "\xf9" + "ok", "ok", ""},
+        {"a request repeated is refused once",
+         IAC + "\xfd\x18" + IAC + "\xfd\x18" + IAC + "\xfb\x18" + IAC + "\xfd\x18" + "x", "x",
+         IAC + "\xfc\x18" + IAC + "\xfe\x18"},
     };
     for (const Case& c : cases) {
         // Whole, and split at every byte.
@@ -161,6 +164,66 @@ TEST(Telnet, OptionsAreRefusedAndCommandsNeverReachTheText) {
             EXPECT_EQ(reply, c.reply) << c.name << " split " << at;
         }
     }
+}
+
+// A node that opens a subnegotiation and never closes it: after the bounded length what follows
+// is text again, and floods of requests cost a bounded answer.
+TEST(Telnet, AnUnclosedSubnegotiationIsDroppedAndFloodsGetBoundedAnswers) {
+    const QByteArray IAC("\xff", 1);
+    const QByteArray spot = Announcement("PA3ABC", "144300.0", "DL1ABC", "", "1234").toLatin1();
+    QByteArray stream = IAC + "\xfa\x18\x01";
+    QByteArray text;
+    for (int i = 0; i < 20; ++i)
+        text += spot + "\r\n";
+    stream += text;
+    TelnetFilter f;
+    QByteArray reply;
+    const QByteArray data = f.feed(stream, reply);
+    // At most the bounded length is lost; the rest reads as the node sent it.
+    EXPECT_GE(data.size(), text.size() - TelnetFilter::MaxSubnegotiation);
+    EXPECT_TRUE(text.endsWith(data));
+    LineAssembler lines;
+    EXPECT_GE(spotsOf(lines, QString::fromLatin1(data)).size(),
+              size_t(20 - TelnetFilter::MaxSubnegotiation / spot.size() - 1));
+
+    // A closed one of any length up to the bound is removed whole.
+    const QByteArray closed =
+        IAC + "\xfa\x18" + QByteArray(TelnetFilter::MaxSubnegotiation - 2, 'a') + IAC + "\xf0";
+    EXPECT_EQ(TelnetFilter().feed(closed + "ok", reply), "ok");
+
+    // A megabyte of requests: every option refused once, and nothing reaches the text.
+    QByteArray requests;
+    for (int i = 0; i < 250000; ++i)
+        requests += IAC + ((i / 256) % 2 ? "\xfd" : "\xfb") + char(i % 256);
+    reply.clear();
+    TelnetFilter g;
+    EXPECT_EQ(g.feed(requests, reply), "");
+    EXPECT_EQ(reply.size(), 2 * 256 * 3);
+}
+
+TEST(SpotLine, OnlyPlainDecimalFrequenciesRead) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"144300.0", 144300.0},
+        {"144300", 144300.0},
+        {"10368100.5", 10368100.5},
+        {"9330368887.0", 9330368887.0},
+        {"0.1", 0.1},
+        {"1e300", std::nullopt},
+        {"-144300", std::nullopt},
+        {"+144300", std::nullopt},
+        {"144,300.0", std::nullopt},
+        {"144300.0.1", std::nullopt},
+        {" 144300", std::nullopt},
+        {"0x2000", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {".", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(ReadSpotFreq(text), want) << text;
+    // Digits beyond what a double holds read as no number.
+    EXPECT_EQ(ReadSpotFreq("1" + QString(400, '0')), std::nullopt);
 }
 
 TEST(ClusterEntry, HostAloneUsesTheTelnetPort) {

@@ -27,8 +27,9 @@ TEST(ClusterNode, SpotsArriveWhateverTheChunksAndTheNodeClosing) {
     ClusterConnection c;
     std::vector<SpotText> spots;
     QString shown;
-    QObject::connect(&c, &ClusterConnection::spotReceived,
-                     [&](const SpotText& s) { spots.push_back(s); });
+    QObject::connect(&c, &ClusterConnection::spotsReceived, [&](const QList<SpotText>& s) {
+        spots.insert(spots.end(), s.begin(), s.end());
+    });
     QObject::connect(&c, &ClusterConnection::textReceived, [&](const QString& t) { shown += t; });
     QSignalSpy closed(&c, &ClusterConnection::closed);
 
@@ -103,8 +104,9 @@ TEST(ClusterNode, RealNodeLinesFillTheSpotTables) {
     ClusterConnection c;
     SpotTables tables;
     std::vector<SpotIntake> intake;
-    QObject::connect(&c, &ClusterConnection::spotReceived, [&](const SpotText& s) {
-        intake.push_back(tables.AddBandMapSpot(s.call, s.time, s.freq, s.spotter));
+    QObject::connect(&c, &ClusterConnection::spotsReceived, [&](const QList<SpotText>& spots) {
+        for (const SpotText& s : spots)
+            intake.push_back(tables.AddBandMapSpot(s.call, s.time, s.freq, s.spotter));
     });
     c.ConnectCluster(node.entry());
     ASSERT_TRUE(waitFor([&] { return c.connected() && node.peer; }));
@@ -143,4 +145,39 @@ TEST(ClusterNode, RealNodeLinesFillTheSpotTables) {
         EXPECT_EQ(tables.PacketSpotsTable()[i].Call, want[i].call);
     }
     EXPECT_TRUE(c.connected());
+}
+
+// A node opening a subnegotiation it never closes, then a thousand spots: the spots after the
+// bounded subnegotiation are taken; and however much the node sends at once, a turn takes in
+// no more than its share.
+TEST(ClusterNode, AnUnclosedSubnegotiationLosesNoLaterSpots) {
+    LocalNode node;
+    ClusterConnection c;
+    qsizetype spots = 0;
+    qsizetype biggestTurn = 0;
+    QObject::connect(&c, &ClusterConnection::spotsReceived,
+                     [&](const QList<SpotText>& s) { spots += s.size(); });
+    QObject::connect(&c, &ClusterConnection::textReceived,
+                     [&](const QString& t) { biggestTurn = std::max(biggestTurn, t.size()); });
+    c.ConnectCluster(node.entry());
+    ASSERT_TRUE(waitFor([&] { return c.connected() && node.peer; }));
+    QByteArray stream("\xff\xfa\x18\x01", 4);
+    for (int i = 0; i < 1000; ++i)
+        stream += Announcement("PA3ABC", QString::number(144000.0 + i * 0.5, 'f', 1),
+                               "DL" + QString::number(i), "", "1234")
+                      .toLatin1() +
+                  "\r\n";
+    node.stream(stream);
+    const qsizetype lineLength = Announcement("PA3ABC", "144000.0", "DL1", "", "1234").size() + 2;
+    const qsizetype lost = TelnetFilter::MaxSubnegotiation / lineLength + 1;
+    // What the same bytes give in one piece: the connection takes exactly those.
+    QByteArray reply;
+    LineAssembler lines;
+    qsizetype want = 0;
+    TakeClusterText(lines, QString::fromLatin1(TelnetFilter().feed(stream, reply)),
+                    [&](const SpotText&) { ++want; });
+    EXPECT_GE(want, 1000 - lost);
+    ASSERT_TRUE(waitFor([&] { return spots == want && node.streamed(); }));
+    EXPECT_LE(biggestTurn, ClusterConnection::ReadPerTurn);
+    EXPECT_TRUE(c.lines().pending().isEmpty());
 }

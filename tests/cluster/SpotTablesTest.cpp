@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "settings/Options.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 TEST(SpotIntake, LaterSpotReplacesTheBandMapRowAndAddsASpotListRow) {
@@ -181,27 +182,134 @@ TEST(ClusterSettings, HostsButtonsAndColoursComeFromTheOptions) {
     EXPECT_EQ(none.defaultCluster(), "");
 }
 
-TEST(BandMap, MergingNewSpotsKeepsTheOrderOfAFullSort) {
-    // Spots arriving one by one, replaced, aged and a moved frequency: the band-map table is
-    // always in the order a full sort by offset, then time, gives.
+TEST(BandMap, TheTableIsAlwaysInOrderOfDistanceFromTheCurrentFrequency) {
+    // Spots arriving one by one and in batches, replaced, aged, and the frequency moved: the
+    // band-map table is always ordered by |centre - Freq| (ties by time), whatever offsets an
+    // earlier pass left behind.
     SpotTables t;
     double centre = 144300.0;
     const auto check = [&](int step) {
-        std::vector<BandMapRow> want = t.BandMapTable();
-        std::stable_sort(want.begin(), want.end(), [](const BandMapRow& a, const BandMapRow& b) {
-            if (*a.OffSet != *b.OffSet) return *a.OffSet < *b.OffSet;
-            return a.Time < b.Time;
-        });
-        for (size_t i = 0; i < want.size(); ++i)
-            ASSERT_EQ(t.BandMapTable()[i].Call, want[i].Call) << "step " << step << " row " << i;
+        const std::vector<BandMapRow>& rows = t.BandMapTable();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_DOUBLE_EQ(*rows[i].OffSet, std::abs(centre - rows[i].Freq)) << step;
+            if (i == 0) continue;
+            const double before = std::abs(centre - rows[i - 1].Freq);
+            const double here = std::abs(centre - rows[i].Freq);
+            ASSERT_TRUE(before < here || (before == here && rows[i - 1].Time <= rows[i].Time))
+                << "step " << step << " row " << i;
+        }
     };
-    for (int i = 0; i < 300; ++i) {
+    QList<SpotText> batch;
+    for (int i = 0; i < 400; ++i) {
         const QString time = QTime(12, 0).addSecs(60 * (i % 7)).toString("hh:mm");
         const QString freq = QString::number(144290.0 + (i * 37 % 200) * 0.1, 'f', 1);
-        t.AddBandMapSpot("C" + QString::number(i % 50), time, freq, "X");
-        if (i % 97 == 0) centre += 1.5;
+        const QString call = "C" + QString::number(i % 50);
+        if (i < 200) {
+            t.AddBandMapSpot(call, time, freq, "X");
+        } else {
+            batch << SpotText{call, time, freq, "X"};
+            if (i % 13 != 0) continue;
+            t.AddBandMapSpots(batch);
+            batch.clear();
+        }
+        // The frequency moves away and back across the spots, as a tuning radio does.
+        if (i % 29 == 0) centre += (i % 58 == 0 ? 7.3 : -4.1);
         if (i % 61 == 0) t.Age(QTime(12, 13));
         t.SortByOffset(centre);
         check(i);
+        // Every call is on the band map once.
+        QSet<QString> calls;
+        for (const BandMapRow& r : t.BandMapTable()) {
+            ASSERT_FALSE(calls.contains(r.Call)) << i;
+            calls.insert(r.Call);
+        }
     }
+}
+
+TEST(SpotIntake, ABatchTakesSpotsAsOneByOneWouldAndWorkedMarksFollowTheLog) {
+    const QList<SpotText> spots = {
+        {"DL1ABC", "12:00", "144300.0", "A"}, {"OK1KIR", "12:00", "432200.0", "B"},
+        {"DL1ABC", "12:01", "144305.0", "C"}, {"DL1ABC", "12:01", "144306.0", "D"},
+        {"X1", "12:02", "-144300", "E"},      {"DL1ABC", "12:03", "144307.0", "F"},
+        {"S51ZZ", "12:03", "7064.6", "G"},
+    };
+    QSet<QString> log{"OK1KIR\n432 MHz"};
+    const auto worked = [&](const QString& call, const QString& band) {
+        return log.contains(call + '\n' + band) || (band.isEmpty() && log.contains(call + '\n'));
+    };
+    SpotTables single, batch;
+    std::vector<SpotIntake> one;
+    for (const SpotText& s : spots)
+        one.push_back(single.AddBandMapSpot(s.call, s.time, s.freq, s.spotter, worked));
+    int added = 0;
+    batch.spotAdded = [&] { ++added; };
+    EXPECT_EQ(batch.AddBandMapSpots(spots, worked), one);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(one,
+              (std::vector<SpotIntake>{SpotIntake::Added, SpotIntake::Added, SpotIntake::Replaced,
+                                       SpotIntake::NotLater, SpotIntake::BadFreq,
+                                       SpotIntake::Replaced, SpotIntake::Added}));
+    for (const SpotTables* t : {&single, &batch}) {
+        QStringList rows;
+        for (const BandMapRow& r : t->BandMapTable())
+            rows << r.Call + " " + r.DeCall + (r.Duplicate_QSO ? " worked" : "");
+        EXPECT_EQ(rows, QStringList({"OK1KIR B worked", "DL1ABC F", "S51ZZ G"}));
+        EXPECT_EQ(t->PacketSpotsTable().size(), 5u);
+    }
+
+    // DL1ABC is logged on 144 MHz, and S51ZZ on some band: their spots turn worked, in both
+    // tables; a recheck with nothing new changes nothing.
+    log << "DL1ABC\n144 MHz"
+        << "S51ZZ\n";
+    EXPECT_TRUE(batch.RecheckWorked(worked));
+    for (const BandMapRow& r : batch.BandMapTable())
+        EXPECT_TRUE(r.Duplicate_QSO) << r.Call.toStdString();
+    for (const PacketSpotRow& r : batch.PacketSpotsTable())
+        EXPECT_TRUE(r.Duplicate_QSO) << r.Call.toStdString();
+    EXPECT_FALSE(batch.RecheckWorked(worked));
+    // Deleted from the log again.
+    log.remove("OK1KIR\n432 MHz");
+    EXPECT_TRUE(batch.RecheckWorked(worked));
+    EXPECT_FALSE(batch.BandMapTable()[0].Duplicate_QSO);
+}
+
+// A spot far from the centre (a typing error, or the other end of the microwave bands) is placed
+// and ordered without overflowing the scale's integers.
+TEST(BandMap, FarSpotsAreClampedOnTheScale) {
+    SpotTables t;
+    t.AddBandMapSpot("NEAR", "12:00", "144301.0", "X");
+    t.AddBandMapSpot("TYPO", "12:00", "9330368887.0", "X");
+    t.AddBandMapSpot("MW", "12:00", "248000000.0", "X");
+    t.AddBandMapSpot("LOW", "12:00", "50.0", "X");
+    for (const double centre : {144300.0, 248000000.0, 9330368887.0, 1e300}) {
+        const BandMapGeometry g = ComputeGeometry(centre, 400);
+        EXPECT_LE(g.lastTick - g.firstTick, 400 / 15 + 1) << centre;
+        t.SortByOffset(centre);
+        quint64 count = 0;
+        const std::vector<TCall> l = LayoutLabels(t.BandMapTable(), centre, g, metrics(), count);
+        ASSERT_FALSE(l.empty());
+        for (const TCall& c : l) {
+            EXPECT_LE(std::abs(c.scaleY), FarY) << c.call.toStdString() << " " << centre;
+            EXPECT_LE(c.top, c.bottom);
+        }
+    }
+    const BandMapGeometry g = ComputeGeometry(144300.0, 400);
+    EXPECT_EQ(ScaleYOf(9330368887.0, g), FarY);
+    EXPECT_EQ(ScaleYOf(-1e12, g), -FarY);
+}
+
+TEST(BandMap, ScaleNumbersEveryTenKHzEndLeftOfTheTicks) {
+    const BandMapGeometry g = ComputeGeometry(144300.0, 360);
+    const auto numbers = ScaleNumbers(g, 16, [](const QString& t) { return int(t.size()) * 7; });
+    ASSERT_EQ(numbers.size(), 3u);
+    EXPECT_EQ(numbers[0].text, "144290");
+    EXPECT_EQ(numbers[2].text, "144310");
+    EXPECT_EQ(numbers[1].left + numbers[1].width, NumberRight);
+    EXPECT_EQ(numbers[1].top, g.tickY(144300) - 8);
+    // Around zero (no radio yet) the negative numbers are numbers too.
+    const auto zero =
+        ScaleNumbers(ComputeGeometry(0, 360), 16, [](const QString& t) { return int(t.size()); });
+    ASSERT_EQ(zero.size(), 3u);
+    EXPECT_EQ(zero[0].text, "-10");
+    EXPECT_EQ(zero[1].text, "0");
 }

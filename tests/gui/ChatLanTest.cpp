@@ -6,11 +6,13 @@
 #include "platform/Speaker.h"
 #include "settings/Options.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -157,4 +159,54 @@ TEST(ChatLan, TwoStationsSeeEveryLineTheirOwnIncluded) {
     const QStringList printed =
         QString::fromLatin1(listener.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(printed, b.history());
+}
+
+// Thousands of garbage datagrams from one station, then quiet: the other station's window and
+// the tool beside it read on until their sockets are empty, and a real line sent afterwards is
+// shown within a second by both.
+TEST(ChatLan, AfterAFloodARealLineStillShowsWithinASecond) {
+    Lan lan;
+    if (!lan.why.isEmpty()) GTEST_SKIP() << lan.why.toStdString();
+    QTemporaryDir home;
+    QProcess listener;
+    listener.start("ip", {"netns", "exec", lan.b, OSTRELOG_TOOL_PATH, "--home", home.path(), "chat",
+                          "--listen", "--seconds", "20"});
+    ASSERT_TRUE(listener.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lan.chatSockets(lan.b) == 1; }, 10000));
+    Station b;
+    ASSERT_TRUE(lan.inside(lan.b, [&] { b.make("B 432"); }));
+    std::unique_ptr<QUdpSocket> sender;
+    ASSERT_TRUE(lan.inside(lan.a, [&] {
+        sender = std::make_unique<QUdpSocket>();
+        sender->bind(QHostAddress::AnyIPv4, 0);
+    }));
+    const QHostAddress group("10.167.0.255");
+    QByteArray printed;
+    const auto heardBoth = [&](const QString& line) {
+        printed += listener.readAllStandardOutput();
+        const QStringList h = b.history();
+        return !h.isEmpty() && h.last() == line && printed.endsWith((line + "\n").toLatin1());
+    };
+
+    for (int i = 0; i < 3000; ++i)
+        sender->writeDatagram(QByteArray(200, char('a' + i % 26)), group, ChatEndpoint::Port);
+    // The flood is over once a mark sent after it is heard (sent again in case a full buffer
+    // dropped it).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (heardBoth("mark")) return true;
+            sender->writeDatagram("mark", group, ChatEndpoint::Port);
+            return false;
+        },
+        15000));
+    EXPECT_GT(b.history().size(), ChatEndpoint::MaxPerTurn);
+
+    QElapsedTimer since;
+    since.start();
+    sender->writeDatagram("<21:30>A 144: real line", group, ChatEndpoint::Port);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heardBoth("<21:30>A 144: real line"); }, 1000))
+        << printed.right(200).toStdString();
+    EXPECT_LT(since.elapsed(), 1000);
+    listener.kill();
+    listener.waitForFinished();
 }

@@ -5,6 +5,7 @@
 #include "cluster/gui/BandMapUnit.h"
 #include "cluster/gui/DXClusterUnit.h"
 #include "cluster/gui/PacketSpotsUnit.h"
+#include "core/Bands.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "settings/Options.h"
@@ -82,7 +83,7 @@ TEST(ClusterWindows, SpotsFromTheNodeReachTheListAndTheBandMap) {
     EXPECT_EQ(node.received, "sh/dx\r\nSET/NAME S51ABC\r\n");
 
     w.map.SetFrequency(144300.0);
-    EXPECT_EQ(w.map.Frekvenca->text(), "144300.00 kHz");
+    EXPECT_EQ(w.map.Frekvenca->text(), FrequencyText(144300.0));
     const QByteArray stream =
         QByteArray("\xff\xfd\x18", 3) + "Hello\r\n" +
         Announcement("PA3ABC", "144302.0", "DL1ABC", "tropo", "1200").toLatin1() + "\r\n" +
@@ -191,4 +192,70 @@ TEST(ClusterWindows, DxcLogsInToTheDefaultClusterAndColoursTheCaption) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !slow.received.isEmpty(); }, 10000));
     EXPECT_EQ(slow.received, "next\r\n");
     EXPECT_EQ(lateColours.size(), 2u);
+}
+
+// Nine spots within 3 kHz of the frequency, laid out with the window's own fonts: no two labels
+// overlap, each is as high as a line of its font, and a double click on each takes its own call.
+// Then the radio moves: the labels follow in order of distance from the new frequency.
+TEST(ClusterWindows, BandMapLabelsNeverOverlapAndFollowTheFrequency) {
+    Windows w;
+    w.map.SetFrequency(144300.0);
+    const char* freqs[] = {"144297.0", "144298.5", "144299.2", "144299.9", "144300.0",
+                           "144300.1", "144300.6", "144301.8", "144303.0"};
+    for (int i = 0; i < 9; ++i)
+        ASSERT_EQ(
+            w.cluster.AddBandMapSpot("Q" + QString::number(i) + "ABC", "12:00", freqs[i], "X"),
+            SpotIntake::Added);
+    QFont labelFont = w.map.BandMap->font();
+    labelFont.setPointSize(11);
+    const int lineHeight = QFontMetrics(labelFont).height();
+    const std::vector<TCall>& labels = w.map.labels();
+    ASSERT_EQ(labels.size(), 9u);
+    QSignalSpy chosen(&w.map, &T_BandMap::spotChosen);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TCall& a = labels[i];
+        SCOPED_TRACE(a.call.toStdString());
+        EXPECT_GE(a.bottom - a.top, lineHeight);
+        EXPECT_GE(a.right - a.left, QFontMetrics(labelFont).horizontalAdvance(a.call));
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(a.bottom <= labels[j].top || a.top >= labels[j].bottom)
+                << "overlaps " << labels[j].call.toStdString();
+        const QPoint middle((a.left + a.right) / 2, (a.top + a.bottom) / 2);
+        QTest::mouseMove(w.map.BandMap, middle);
+        QTest::mouseDClick(w.map.BandMap, Qt::LeftButton, {}, middle);
+        ASSERT_EQ(chosen.size(), int(i) + 1);
+        EXPECT_EQ(chosen.last()[1].toString(), a.call);
+    }
+
+    for (const double moved : {144299.0, 144302.4, 144300.0}) {
+        w.map.SetFrequency(moved);
+        std::vector<double> distances;
+        for (const TCall& l : w.map.labels())
+            distances.push_back(std::abs(moved - l.freq));
+        ASSERT_EQ(distances.size(), 9u) << moved;
+        EXPECT_TRUE(std::is_sorted(distances.begin(), distances.end())) << moved;
+    }
+}
+
+// The scale's numbers fit left of the ticks with the window's own font, on every band from
+// 50 MHz to 248 GHz; the frequency above the scale is the program's frequency text.
+TEST(ClusterWindows, BandMapScaleNumbersStayInsideTheWindow) {
+    Windows w;
+    for (const double kHz : {144290.0, 50150.0, 1296200.0, 10368100.0, 248000000.0}) {
+        SCOPED_TRACE(kHz);
+        w.map.SetFrequency(kHz);
+        EXPECT_EQ(w.map.Frekvenca->text(), FrequencyText(kHz));
+        const QFontMetrics m(w.map.BandMap->numberFont);
+        ASSERT_FALSE(w.map.scaleNumbers().empty());
+        for (const ScaleNumber& n : w.map.scaleNumbers()) {
+            EXPECT_GE(n.left, NumberLeft) << n.text.toStdString();
+            EXPECT_EQ(n.left + n.width, NumberRight);
+            EXPECT_GE(n.width, m.horizontalAdvance(n.text));
+            EXPECT_GE(n.height, m.height());
+        }
+    }
+    w.map.SetFrequency(144290.0);
+    const auto& numbers = w.map.scaleNumbers();
+    EXPECT_TRUE(std::any_of(numbers.begin(), numbers.end(),
+                            [](const ScaleNumber& n) { return n.text == "144290"; }));
 }

@@ -32,17 +32,19 @@ void T_Ostrelog::buildBroadcast() {
         if (logForm_->catOn()) sendRadioInfo();
     });
     logForm_->radioChanged = [this] { sendRadioInfo(); };
-    connect(&cluster_->cluster.connection(), &ClusterConnection::spotReceived, this,
-            [this](const SpotText& s) {
+    connect(&cluster_->cluster.connection(), &ClusterConnection::spotsReceived, this,
+            [this](const QList<SpotText>& spots) {
                 if (!broadcaster_->sendsSpots()) return;
-                BroadcastXml::Spot spot;
-                spot.dxCall = s.call;
-                spot.frequencyKHz = ReadSpotFreq(s.freq).value_or(0);
-                spot.spotter = s.spotter;
                 const QDateTime now = Platform::clock().utcNow();
-                if (const auto t = ReadSpotTime(s.time))
-                    spot.timestamp = QDateTime(now.date(), *t, Qt::UTC);
-                broadcaster_->spot(spot);
+                for (const SpotText& s : spots) {
+                    BroadcastXml::Spot spot;
+                    spot.dxCall = s.call;
+                    spot.frequencyKHz = ReadSpotFreq(s.freq).value_or(0);
+                    spot.spotter = s.spotter;
+                    if (const auto t = ReadSpotTime(s.time))
+                        spot.timestamp = QDateTime(now.date(), *t, Qt::UTC);
+                    broadcaster_->spot(spot);
+                }
             });
 }
 

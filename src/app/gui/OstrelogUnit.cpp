@@ -466,6 +466,9 @@ void T_Ostrelog::buildCluster() {
     cluster_->cluster.worked = [this](const QString& call, const QString& band) {
         return worked_.worked(call, band);
     };
+    cluster_->logGeneration = [this] {
+        return contest_.isOpen() ? contest_.searchTable.generation() : qint64(-1);
+    };
     bandMapGroup_ = addToolWindow("BandMap", "Band Map", &cluster_->bandMap, "ViewBandMap",
                                   designAtRight(QSize(200, 500), 60));
     spotsGroup_ = addToolWindow("PacketSpots", "Packet spots", &cluster_->packetSpots,
@@ -484,9 +487,15 @@ void T_Ostrelog::buildCluster() {
         addToolWindow("ChatForm", T_ChatForm::Caption, &cluster_->chat, "ViewChat", chatDesign());
     // The chat listens from start-up to the end, whether its window is shown or not.
     cluster_->chat.Listen();
-    // A spot double clicked in either window tunes the radio and fills the call.
-    connect(&cluster_->packetSpots, &T_PacketSpots::spotChosen, logForm_, &T_LogForm::TuneToSpot);
-    connect(&cluster_->bandMap, &T_BandMap::spotChosen, logForm_, &T_LogForm::TuneToSpot);
+    // A spot double clicked in either window tunes the radio and fills the call; the keys typed
+    // next go to the call field, also when the spot window floats on its own.
+    const auto tune = [this](double kHz, const QString& call) {
+        logForm_->TuneToSpot(kHz, call);
+        logForm_->Call->window()->activateWindow();
+        logForm_->Call->setFocus();
+    };
+    connect(&cluster_->packetSpots, &T_PacketSpots::spotChosen, logForm_, tune);
+    connect(&cluster_->bandMap, &T_BandMap::spotChosen, logForm_, tune);
     connect(&cluster_->cluster, &T_DXCluster::dxcColourChanged, this,
             [this](const QColor& c) { button("DXC")->setStyleSheet("color: " + c.name()); });
     button("DXC")->setStyleSheet("color: red");
@@ -812,6 +821,8 @@ void T_Ostrelog::openContest(const QString& path) {
     } else {
         logForm_->contestClosed();
     }
+    cluster_->ContestOpened(contest_.descriptor() ? contest_.header.contestBandNames()
+                                                  : QStringList());
     enableMenus();
     logForm_->setMode(mode == T_LogForm::Loading ? T_LogForm::ContestEntry : mode);
     // Also a contest whose table would not open goes to the top of the list.
@@ -886,6 +897,7 @@ void T_Ostrelog::applyHeader() {
     // The band list is rebuilt and the same position chosen again, whichever band that is now.
     logForm_->rebuildBandList(contest_.header.contestBandNames());
     if (contest_.isOpen()) logForm_->bandChange();
+    cluster_->packetSpots.RebuildBands(contest_.header.contestBandNames());
 }
 
 void T_Ostrelog::importEdi() {

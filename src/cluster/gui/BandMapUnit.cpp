@@ -1,5 +1,6 @@
 #include "BandMapUnit.h"
 
+#include "core/Bands.h"
 #include "settings/Options.h"
 #include "settings/gui/TorvelColor.h"
 
@@ -39,24 +40,24 @@ void TBandMapBox::paintEvent(QPaintEvent*) {
     p.drawPolygon(arrow, 4);
 
     p.setPen(scale);
-    p.setFont(labelFont(font()));
-    const int halfLine = Nearest(QFontMetrics(font()).tightBoundingRect("0").height() / 2.0);
     for (int n = g.firstTick; n <= g.lastTick; ++n) {
         const int y = g.tickY(n);
-        if (n % 5 != 0) {
+        if (n % 5 != 0)
             p.drawLine(65, y, 70, y);
-            continue;
-        }
-        p.drawLine(60, y, 70, y);
-        if (n % 10 == 0) {
-            const QString text = QString::number(n);
-            const int w = p.fontMetrics().horizontalAdvance(text);
-            p.drawText(QRect(50 - w, y - halfLine, w, p.fontMetrics().height()), text);
-        }
+        else
+            p.drawLine(60, y, 70, y);
     }
+    if (numbers) {
+        p.setFont(numberFont);
+        for (const ScaleNumber& n : *numbers)
+            p.drawText(QRect(n.left, n.top, n.width, n.height), Qt::AlignRight | Qt::AlignTop,
+                       n.text);
+    }
+    p.setFont(labelFont(font()));
     for (const TCall& l : *labels) {
+        if (l.bottom <= 0 || l.top >= height()) continue; // wholly outside
         p.setPen(l.worked ? colours->dupe : colours->newStation);
-        p.drawText(QRect(l.left, l.top, l.right - l.left + 2, l.bottom - l.top + 4),
+        p.drawText(QRect(l.left, l.top, l.right - l.left + 2, l.bottom - l.top),
                    Qt::AlignLeft | Qt::AlignTop, l.call);
         p.setPen(scale);
         p.drawLine(LabelX, l.anchorY, ScaleX, l.scaleY);
@@ -91,6 +92,7 @@ T_BandMap::T_BandMap(SpotTables& spots, QWidget* parent)
     BandMap->labels = &labels_;
     BandMap->geometry = &geometry_;
     BandMap->colours = &colours_;
+    BandMap->numbers = &numbers_;
     BandMap->labelDoubleClicked = [this](const TCall& l) { emit spotChosen(l.freq, l.call); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,15 +103,31 @@ T_BandMap::T_BandMap(SpotTables& spots, QWidget* parent)
 }
 
 BandMapMetrics T_BandMap::metrics() const {
+    // Line heights, not the ink of "0" and "A": labels spaced by less would overlap.
     const QFontMetrics line(BandMap->font());
     const QFontMetrics label(labelFont(BandMap->font()));
-    return {line.tightBoundingRect("0").height(), label.tightBoundingRect("A").height(),
+    return {std::max(line.height(), label.height()), label.height(),
             [label](const QString& call) { return label.horizontalAdvance(call); }};
 }
 
+namespace {
+// The label font, made smaller where the widest number would not fit left of the ticks.
+QFont numberFont(const QFont& base, const BandMapGeometry& g) {
+    QFont f = labelFont(base);
+    const QString ends[] = {QString::number(g.firstTick), QString::number(g.lastTick)};
+    const int room = NumberRight - NumberLeft;
+    for (qreal points = f.pointSizeF(); points > 4; points -= 0.5) {
+        f.setPointSizeF(points);
+        const QFontMetrics m(f);
+        if (m.horizontalAdvance(ends[0]) <= room && m.horizontalAdvance(ends[1]) <= room) break;
+    }
+    return f;
+}
+} // namespace
+
 void T_BandMap::SetFrequency(double kHz) {
     current_ = kHz;
-    Frekvenca->setText(QString::number(kHz, 'f', 2) + " kHz");
+    Frekvenca->setText(FrequencyText(kHz));
     Recompute();
 }
 
@@ -127,6 +145,11 @@ void T_BandMap::Recompute() {
     geometry_ = ComputeGeometry(current_, BandMap->height());
     spots_.SortByOffset(current_);
     labels_ = LayoutLabels(spots_.BandMapTable(), current_, geometry_, metrics(), placementCount_);
+    BandMap->numberFont = numberFont(BandMap->font(), geometry_);
+    const QFontMetrics numbers(BandMap->numberFont);
+    numbers_ = ScaleNumbers(geometry_, numbers.height(), [&numbers](const QString& text) {
+        return numbers.horizontalAdvance(text);
+    });
     BandMap->update();
 }
 

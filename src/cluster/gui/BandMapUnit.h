@@ -3,6 +3,7 @@
 #include "cluster/SpotTables.h"
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 class QLabel;
@@ -23,6 +24,8 @@ class TBandMapBox : public QWidget {
     const std::vector<TCall>* labels = nullptr;
     const BandMapGeometry* geometry = nullptr;
     const BandMapColours* colours = nullptr;
+    const std::vector<ScaleNumber>* numbers = nullptr;
+    QFont numberFont;
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -47,6 +50,8 @@ class T_BandMap : public QWidget {
 
     const std::vector<TCall>& labels() const { return labels_; }
     const BandMapGeometry& geometry() const { return geometry_; }
+    // The scale's numbers as they are drawn, in BandMap's coordinates.
+    const std::vector<ScaleNumber>& scaleNumbers() const { return numbers_; }
     const BandMapColours& colours() const { return colours_; }
     BandMapMetrics metrics() const;
 
@@ -67,4 +72,5 @@ class T_BandMap : public QWidget {
     BandMapGeometry geometry_;
     BandMapColours colours_;
     std::vector<TCall> labels_;
+    std::vector<ScaleNumber> numbers_;
 };

@@ -7,6 +7,8 @@
 #include "log/gui/LogHooks.h"
 
 #include <QObject>
+#include <functional>
+#include <optional>
 
 // The cluster's windows, spot tables, announce dialog and chat as the main window and the log
 // window see them: the log window moves the band map and the spot list's band, announces spots
@@ -26,12 +28,20 @@ class TClusterControl : public QObject,
                         const QString& spotter) override {
         cluster.AddBandMapSpot(call, time, freq, spotter);
     }
+    // A QSO was posted, edited or deleted, or the shared log re-read: spots of calls now in the
+    // log (or no longer) change their marks.
+    void LogChanged() override;
     bool connected() const override { return cluster.connected(); }
     void AnnounceSpot(const QString& frequency, const QString& call) override;
     void AssignNickname(const QString& band) override { chat.AssignNickname(band); }
     void SendSked(const QString& call, const QString& remarks) override;
     // Options applied: hosts, buttons and band-map colours.
     void ApplyOptions(const Options& options);
+    // A contest was opened (no bands: none is open): the spot list offers its bands, and the
+    // spots are marked against its log.
+    void ContestOpened(const QStringList& bands);
+    // The log's change count; the marks are looked at again only when it moved.
+    std::function<qint64()> logGeneration;
 
     SpotTables spots;
     T_DXCluster cluster{spots};
@@ -39,4 +49,7 @@ class TClusterControl : public QObject,
     T_BandMap bandMap{spots};
     T_AddSpot addSpot;
     T_ChatForm chat;
+
+  private:
+    std::optional<qint64> markedAt_;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,7 +18,7 @@ TClusterTerminal::TClusterTerminal(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName("Telnet");
     setReadOnly(true);
     setUndoRedoEnabled(false);
-    setMaximumBlockCount(25 + 200); // the screen and its scroll-back
+    setMaximumBlockCount(TerminalText::MaxLines + 1); // the lines and the unended one
     QFont f("Monospace");
     f.setStyleHint(QFont::TypeWriter);
     f.setPixelSize(16);
@@ -26,10 +27,24 @@ TClusterTerminal::TClusterTerminal(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void TClusterTerminal::showText(const QString& text) {
-    QString shown = text;
-    shown.remove('\r');
-    moveCursor(QTextCursor::End);
-    insertPlainText(shown);
+    text_.feed(text);
+    if (!text_.changed()) return;
+    const TerminalText::Update u = text_.take();
+    QString shown;
+    for (const QString& line : u.lines)
+        shown += line + '\n';
+    shown += u.partial;
+    // The last block is the unended line shown before: the update starts with it.
+    QTextCursor c(document());
+    c.beginEditBlock();
+    if (u.dropped) {
+        c.select(QTextCursor::Document);
+    } else {
+        c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    }
+    c.insertText(shown);
+    c.endEditBlock();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
@@ -84,8 +99,7 @@ T_DXCluster::T_DXCluster(SpotTables& spots, QWidget* parent)
     connect(Telnet, &TClusterTerminal::keyText, this,
             [this](const QString& t) { SendClusterText(t); });
     connect(&connection_, &ClusterConnection::textReceived, Telnet, &TClusterTerminal::showText);
-    connect(&connection_, &ClusterConnection::spotReceived, this,
-            [this](const SpotText& s) { AddBandMapSpot(s.call, s.time, s.freq, s.spotter); });
+    connect(&connection_, &ClusterConnection::spotsReceived, this, &T_DXCluster::AddBandMapSpots);
     UpdateClusterButtons(Options{});
 
     connectWait_ = new QTimer(this);
@@ -156,4 +170,16 @@ SpotIntake T_DXCluster::AddBandMapSpot(const QString& call, const QString& time,
     const SpotIntake result = spots_.AddBandMapSpot(call, time, freq, spotter, worked);
     if (result == SpotIntake::Added || result == SpotIntake::Replaced) emit spotsChanged();
     return result;
+}
+
+void T_DXCluster::AddBandMapSpots(const QList<SpotText>& spots) {
+    for (const SpotIntake r : spots_.AddBandMapSpots(spots, worked))
+        if (r == SpotIntake::Added || r == SpotIntake::Replaced) {
+            emit spotsChanged();
+            return;
+        }
+}
+
+void T_DXCluster::RecheckWorked() {
+    if (spots_.RecheckWorked(worked)) emit marksChanged();
 }

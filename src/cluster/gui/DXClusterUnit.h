@@ -1,6 +1,7 @@
 #pragma once
 #include "cluster/ClusterConnection.h"
 #include "cluster/SpotTables.h"
+#include "cluster/TerminalText.h"
 
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -12,7 +13,8 @@ class QTimer;
 class Prompter;
 struct Options;
 
-// The terminal: shows what the node sends and sends typed keys as they are typed.
+// The terminal: shows what the node sends and sends typed keys as they are typed. What it
+// holds and the work of one update are bounded, whatever the node sends.
 class TClusterTerminal : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -24,6 +26,9 @@ class TClusterTerminal : public QPlainTextEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    TerminalText text_;
 };
 
 // "Packet window - DXCluster": the telnet connection to a cluster node, its terminal, host
@@ -47,6 +52,10 @@ class T_DXCluster : public QWidget {
     void UpdateClusterHosts(const Options& options);
     SpotIntake AddBandMapSpot(const QString& call, const QString& time, const QString& freq,
                               const QString& spotter);
+    // The spots of one turn, with one redraw of the spot windows.
+    void AddBandMapSpots(const QList<SpotText>& spots);
+    // The log changed: the worked marks of the spots follow it.
+    void RecheckWorked();
     bool connected() const { return connection_.connected(); }
 
     // The main window's "DXC": log in to the default cluster (or say BYE when connected). The
@@ -64,8 +73,10 @@ class T_DXCluster : public QWidget {
     std::array<QPushButton*, 10> Buttons{};
 
   signals:
-    // A spot was taken in: the spot list and the band map redraw.
+    // Spots were taken in: the spot list and the band map redraw.
     void spotsChanged();
+    // Worked marks of spots already shown changed.
+    void marksChanged();
     void dxcColourChanged(const QColor& colour);
     // The operator closed the window (it is only hidden): its menu entry loses its check mark.
     void closedByOperator();

@@ -56,6 +56,9 @@ class TPacketSpotsModel : public QAbstractTableModel {
         seen_ = rows.size();
         endResetModel();
     }
+    void recoloured() {
+        if (!shown_.empty()) emit dataChanged(index(0, 0), index(int(shown_.size()) - 1, 2));
+    }
     // The rows appended to the table since the last look.
     void append(const QString& selected) {
         const auto& rows = spots_.PacketSpotsTable();
@@ -136,7 +139,7 @@ void T_PacketSpots::RebuildBands(const QStringList& bands) {
     Band->clear();
     Band->addItem(AllBands);
     Band->addItems(bands);
-    const int at = Band->findText(was);
+    const int at = Band->findText(Check_FollowMe->isChecked() ? logBand_ : was);
     Band->setCurrentIndex(at < 0 ? 0 : at);
     Refresh();
 }
@@ -163,4 +166,8 @@ void T_PacketSpots::Refresh() {
 
 void T_PacketSpots::SpotsAdded() {
     model_->append(Band->currentText());
+}
+
+void T_PacketSpots::MarksChanged() {
+    model_->recoloured();
 }

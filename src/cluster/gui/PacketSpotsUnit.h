@@ -22,7 +22,8 @@ class T_PacketSpots : public QWidget {
   public:
     T_PacketSpots(SpotTables& spots, Clock& clock, QWidget* parent = nullptr);
 
-    // The contest's switched-on bands, in band-table order.
+    // The contest's switched-on bands, in band-table order. With "Follow me" on, the log's band
+    // is chosen again.
     void RebuildBands(const QStringList& bands);
     // The log window's band changed.
     void FollowBand(const QString& band);
@@ -32,6 +33,8 @@ class T_PacketSpots : public QWidget {
     void Refresh();
     // Spots were added to the table: only they are looked at, so a flood stays cheap.
     void SpotsAdded();
+    // Worked marks changed: the rows are drawn again in their colours.
+    void MarksChanged();
 
     QComboBox* Band;
     QCheckBox* Check_FollowMe;

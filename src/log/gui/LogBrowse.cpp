@@ -241,10 +241,12 @@ void T_LogForm::DeleteQso() {
     if (view.recordCount() == 0) return;
     const QsoRecord r = view.current();
     const qint64 rowId = r.rowId;
-    if (Platform::prompter().askYesNo("Delete record?\n" + qsoLabel(r))) {
+    if (Platform::prompter().askYesNo("Delete record?
+" + qsoLabel(r))) {
         QsoPosting::DeleteQso(*contest_, rowId);
         updateScoreLine();
         Grid->reload();
+        spots_->LogChanged();
     }
     // The next call typed goes into the call field, not into the grid.
     focusCall();
@@ -259,6 +261,7 @@ void T_LogForm::refreshTables() {
     contest_->searchTable.refresh();
     contest_->tekmovanjeTable.last();
     syncGrid();
+    spots_->LogChanged();
 }
 
 void T_LogForm::syncGrid() {

@@ -36,6 +36,9 @@ class TSpotListHook {
     // "Add to BandMap": the station being logged goes onto the band map as a spot of our own.
     virtual void AddBandMapSpot(const QString& /*call*/, const QString& /*time*/,
                                 const QString& /*freq*/, const QString& /*spotter*/) {}
+    // The log's QSOs changed (posted, edited, deleted, or re-read from the shared file): spots of
+    // those calls change their worked marks.
+    virtual void LogChanged() {}
 };
 
 class TChatHook {

@@ -1130,6 +1130,7 @@ void T_LogForm::afterRecordStored() {
     Sent_QSO_number->setText(QString::number(QsoPosting::NextSentNumber(view)));
     Mode->setText(ModeCombo->currentText());
     view.flush();
+    spots_->LogChanged();
 }
 
 // ---- dialogs --------------------------------------------------------------------------------
