@@ -241,8 +241,7 @@ void T_LogForm::DeleteQso() {
     if (view.recordCount() == 0) return;
     const QsoRecord r = view.current();
     const qint64 rowId = r.rowId;
-    if (Platform::prompter().askYesNo("Delete record?
-" + qsoLabel(r))) {
+    if (Platform::prompter().askYesNo("Delete record?\n" + qsoLabel(r))) {
         QsoPosting::DeleteQso(*contest_, rowId);
         updateScoreLine();
         Grid->reload();
