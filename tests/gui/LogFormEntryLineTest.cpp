@@ -122,7 +122,7 @@ TEST_F(LogFormEntryLineTest, AfterDeletingTheNextCallIsTypedIntoTheCallField) {
         ASSERT_TRUE(form->Grid->hasFocus());
         prompter.answers = {answer};
         QTest::keyClick(form->Grid, Qt::Key_Delete, Qt::ControlModifier);
-        EXPECT_EQ(prompter.questions.last(), "Delete record?");
+        EXPECT_TRUE(prompter.questions.last().startsWith("Delete record?\n"));
         EXPECT_EQ(contest.logTable.recordCount(), answer ? 2 : 3);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
