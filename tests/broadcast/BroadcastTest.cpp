@@ -1,6 +1,7 @@
 // The datagrams for the station's other programs: their XML, their options and their sender.
 #include "broadcast/BroadcastXml.h"
 #include "broadcast/UdpSender.h"
+#include "common/XmlDatagram.h"
 #include "log/QsoRecord.h"
 #include "platform/IniFile.h"
 #include "settings/BroadcastOptions.h"
@@ -11,29 +12,14 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <mutex>
 
 namespace {
 QMap<QString, QString> fieldsOf(const QByteArray& bytes, QString* root = nullptr) {
-    QMap<QString, QString> out;
-    QXmlStreamReader xml(bytes);
-    QString current;
-    int depth = 0;
-    while (!xml.atEnd()) {
-        const auto t = xml.readNext();
-        if (t == QXmlStreamReader::StartElement) {
-            if (++depth == 1 && root) *root = xml.name().toString();
-            if (depth == 2) out[current = xml.name().toString()];
-        } else if (t == QXmlStreamReader::Characters && depth == 2) {
-            out[current] += xml.text().toString();
-        } else if (t == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return out;
+    const XmlDatagram d = ReadXmlDatagram(bytes);
+    if (root) *root = d.root;
+    return d.fields;
 }
 
 QsoRecord qso() {

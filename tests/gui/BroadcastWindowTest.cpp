@@ -7,6 +7,7 @@
 #include "cluster/gui/ClusterControl.h"
 #include "common/HomeFixture.h"
 #include "common/LocalNode.h"
+#include "common/XmlDatagram.h"
 #include "log/gui/LogUnit.h"
 #include "platform/ClockTimer.h"
 #include "settings/gui/BroadcastPage.h"
@@ -21,15 +22,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUdpSocket>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
-struct Datagram {
-    QString root;
-    QMap<QString, QString> fields;
-};
-
 struct BroadcastWindowTest : HomeFixture {
     QUdpSocket listener;
 
@@ -57,30 +52,11 @@ struct BroadcastWindowTest : HomeFixture {
         return path;
     }
     // Waits for the sender's thread (it sends on its own), then reads what arrived.
-    std::vector<Datagram> received(T_Ostrelog& w) {
+    std::vector<XmlDatagram> received(T_Ostrelog& w) {
         EXPECT_TRUE(w.broadcaster().flush(5000));
-        std::vector<Datagram> out;
-        while (listener.hasPendingDatagrams()) {
-            Datagram d;
-            QXmlStreamReader xml(listener.receiveDatagram().data());
-            QString current;
-            int depth = 0;
-            while (!xml.atEnd()) {
-                const auto t = xml.readNext();
-                if (t == QXmlStreamReader::StartElement) {
-                    if (++depth == 1)
-                        d.root = xml.name().toString();
-                    else
-                        d.fields[current = xml.name().toString()];
-                } else if (t == QXmlStreamReader::Characters && depth == 2) {
-                    d.fields[current] += xml.text().toString();
-                } else if (t == QXmlStreamReader::EndElement) {
-                    --depth;
-                }
-            }
-            EXPECT_FALSE(xml.hasError());
-            out.push_back(d);
-        }
+        std::vector<XmlDatagram> out;
+        while (listener.hasPendingDatagrams())
+            out.push_back(ReadXmlDatagram(listener.receiveDatagram().data()));
         return out;
     }
 };

@@ -1,6 +1,7 @@
 // The station's UDP broadcasts from the commands that change the log, read by a real listener
 // on loopback through an XML reader.
 #include "common/TestSupport.h"
+#include "common/XmlDatagram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,39 +9,9 @@
 #include <QNetworkDatagram>
 #include <QTemporaryDir>
 #include <QUdpSocket>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
-// A datagram read back: its root element and each child element's text.
-struct Packet {
-    QString root;
-    QMap<QString, QString> fields;
-    QStringList order;
-};
-
-Packet parse(const QByteArray& bytes) {
-    Packet p;
-    QXmlStreamReader xml(bytes);
-    int depth = 0;
-    QString current;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth == 1)
-                p.root = xml.name().toString();
-            else
-                current = xml.name().toString(), p.fields[current] = QString(), p.order << current;
-        } else if (token == QXmlStreamReader::Characters && depth == 2) {
-            p.fields[current] += xml.text().toString();
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << bytes.toStdString();
-    return p;
-}
-
 struct ToolBroadcastTest : ::testing::Test {
     QTemporaryDir dir;
     QString vhf = dir.filePath("c.vhf");
@@ -68,11 +39,11 @@ struct ToolBroadcastTest : ::testing::Test {
                     more);
     }
     // What arrived so far: the tool has sent it all before it exited.
-    std::vector<Packet> received() {
-        std::vector<Packet> out;
+    std::vector<XmlDatagram> received() {
+        std::vector<XmlDatagram> out;
         QCoreApplication::processEvents();
         while (listener.hasPendingDatagrams())
-            out.push_back(parse(listener.receiveDatagram().data()));
+            out.push_back(ReadXmlDatagram(listener.receiveDatagram().data()));
         return out;
     }
 };
@@ -82,7 +53,7 @@ TEST_F(ToolBroadcastTest, AddEditNoteAndDeleteSendOneQsoUnderOneId) {
     ASSERT_EQ(add("144 MHz", "Q1AB", {"--freq", "144050.5"}).exitCode, 0);
     auto got = received();
     ASSERT_EQ(got.size(), 1u);
-    const Packet info = got[0];
+    const XmlDatagram info = got[0];
     EXPECT_EQ(info.root, "contactinfo");
     const QMap<QString, QString> expected{
         {"app", "Ostrelog"},
@@ -131,7 +102,7 @@ TEST_F(ToolBroadcastTest, AddEditNoteAndDeleteSendOneQsoUnderOneId) {
     EXPECT_EQ(got[2].root, "contactdelete");
     EXPECT_EQ(got[2].fields.value("call"), "Q1AB");
     EXPECT_EQ(got[2].fields.value("StationName"), "STN-2M");
-    for (const Packet& p : got)
+    for (const XmlDatagram& p : got)
         EXPECT_EQ(p.fields.value("ID"), id) << p.root.toStdString();
 }
 
