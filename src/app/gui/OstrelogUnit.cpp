@@ -46,6 +46,7 @@
 #include "ui/FormLayout.h"
 #include "ui/KeyboardShortcutsUnit.h"
 #include "ui/RecentListUnit.h"
+#include "ui/TorvelDockFormUnit.h"
 #include "ui/TorvelDockGroup.h"
 
 #include <QApplication>
@@ -564,6 +565,18 @@ void T_Ostrelog::enableMenus() {
         if (a->property("built").isValid() && !a->property("built").toBool()) a->setEnabled(false);
     action("ViewLog")->setEnabled(open);
     logForm_->setEnabled(open);
+}
+
+void T_Ostrelog::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    // Not every window manager keeps a tool window above the window it belongs to: the
+    // floating ones come up again whenever the main window is brought to the front.
+    // The window manager raises the main window after telling it that it is active.
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    QTimer::singleShot(50, this, [this] {
+        for (TTorvelDockGroup* g : toolWindows_)
+            if (TTorvelDockForm* h = g->host(); h && h->isVisible()) h->raise();
+    });
 }
 
 void T_Ostrelog::showEvent(QShowEvent* e) {

@@ -130,6 +130,7 @@ class T_Ostrelog : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
   private:
