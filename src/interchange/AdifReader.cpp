@@ -20,10 +20,10 @@ QString ErrorMessage(const QString& fileName, int line, const QString& what) {
 
 namespace {
 
-// Longest tag name taken as one: longer text after "<" is not a data specifier.
+// Longest tag name taken as one: longer text after "<" is no tag.
 constexpr int MaxNameLength = 64;
-// What is kept of a length specifier: a longer one is no length anyway.
-constexpr int MaxSpecLength = 64;
+// What is kept of a tag's length part: a longer one is no length anyway.
+constexpr int MaxTagHeadLength = 64;
 
 int tagOf(const QByteArray& name) {
     for (int t = 0; t < TagCount; ++t)
@@ -153,18 +153,18 @@ Result Read(QIODevice& in, const QString& fileName, const Take& take) {
             continue;
         }
         // The length ends at the first ":" (a type indicator follows) or ">".
-        QByteArray spec;
+        QByteArray head;
         bool closed = false;
         while ((c = src.get()) >= 0) {
             if (c == '>') {
                 closed = true;
                 break;
             }
-            if (spec.size() < MaxSpecLength) spec += char(c);
+            if (head.size() < MaxTagHeadLength) head += char(c);
         }
         if (!closed) return fail(tagLine, "the tag <" + tagText(name) + ": is not closed by '>'");
-        const qsizetype colon = spec.indexOf(':');
-        const QByteArray lengthText = (colon < 0 ? spec : spec.left(colon)).trimmed();
+        const qsizetype colon = head.indexOf(':');
+        const QByteArray lengthText = (colon < 0 ? head : head.left(colon)).trimmed();
         bool isNumber = !lengthText.isEmpty() && lengthText.size() <= 9;
         for (char d : lengthText)
             isNumber = isNumber && d >= '0' && d <= '9';

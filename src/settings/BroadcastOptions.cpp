@@ -3,12 +3,11 @@
 #include "SettingsReader.h"
 #include "platform/IniFile.h"
 
-#include <unistd.h>
+#include <QSysInfo>
 
 QString BroadcastOptions::DefaultStationName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0 || !name[0]) return "OSTRELOG";
-    return QString::fromLocal8Bit(name);
+    const QString name = QSysInfo::machineHostName();
+    return name.isEmpty() ? QString("OSTRELOG") : name;
 }
 
 void BroadcastOptions::Load(SettingsReader& r) {

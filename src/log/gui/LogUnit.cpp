@@ -993,21 +993,22 @@ void T_LogForm::locatorChange() {
 // ---- status line ----------------------------------------------------------------------------
 
 void T_LogForm::showStatus(const QString& text) {
+    showStatusIn(text, Qt::red);
+}
+
+void T_LogForm::showNote(const QString& text) {
+    showStatusIn(text, palette().color(QPalette::WindowText));
+}
+
+void T_LogForm::showStatusIn(const QString& text, const QColor& colour) {
     QPalette p = StatusMessage->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
+    p.setColor(QPalette::WindowText, colour);
     StatusMessage->setPalette(p);
     StatusMessage->setText(text);
     StatusMessage->setVisible(!text.isEmpty());
     // A message hides the band display until a lookup without a dupe shows it again.
     if (!text.isEmpty()) DisplayQRV->hide();
     layoutStatusLine();
-}
-
-void T_LogForm::showNote(const QString& text) {
-    showStatus(text);
-    QPalette p = StatusMessage->palette();
-    p.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
-    StatusMessage->setPalette(p);
 }
 
 QString T_LogForm::statusText() const {

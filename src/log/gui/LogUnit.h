@@ -310,6 +310,7 @@ class T_LogForm : public QWidget {
     void buildAnnounceCommands();
     void showLibraryLocators(const QStringList& locators);
     void layoutStatusLine();
+    void showStatusIn(const QString& text, const QColor& colour);
     void wireStation();
     void openStationLine(const QString& catPortName, int baud);
     void createRigPort();
